@@ -1,0 +1,58 @@
+// File primitives over operating-system handles, with the French texts of
+// the DOS extended error codes. Every primitive returns its success and shows
+// nothing; callers keep the flag in opOk and report failures themselves.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+using FileHandle = std::uint8_t;
+
+// Access modes of File_Open (access in bits 0-2, sharing in bits 4-6).
+inline constexpr std::uint8_t openReadDenyWrite = 0x20;
+inline constexpr std::uint8_t openWriteDenyWrite = 0x21;
+
+inline constexpr std::size_t maxFileName = 79;
+inline constexpr std::size_t lineBufferSize = 512;
+
+// State of one text file read line by line. Every reader shares one 512-byte
+// buffer, so only one text file is read by lines at a time.
+struct LineReader {
+  FileHandle handle = 0;
+  bool atEnd = false;
+  std::uint16_t pos = 0;    // 1-based index of the last byte taken from the buffer
+  std::uint16_t count = 0;  // valid bytes in the buffer
+};
+
+bool File_Create(std::string_view name, std::uint8_t attribute, FileHandle& handle);
+bool File_Open(std::string_view name, std::uint8_t mode, FileHandle& handle);
+bool File_Close(FileHandle handle);
+bool File_Read(FileHandle handle, void* buffer, std::uint16_t count, std::uint16_t& bytesRead);
+bool File_Write(FileHandle handle, const void* buffer, std::uint16_t count, std::uint16_t& written);
+// Offsets are 64-bit so that corpora of several gigabytes can be walked.
+bool File_Seek(FileHandle handle, std::int64_t offset);
+bool File_Pos(FileHandle handle, std::int64_t& offset);
+std::int64_t File_Size(FileHandle handle);  // 0 on failure
+bool File_Exists(std::string_view name);
+bool File_OpenRead(std::string_view name, FileHandle& handle);
+// Reads one 32-byte record; atEnd when no byte was read.
+bool File_ReadRecord(FileHandle handle, std::uint8_t (&record)[32], bool& atEnd);
+bool File_OpenText(std::string_view name, LineReader& reader);
+// Reads the next line (at most 255 characters kept) into line.
+bool File_ReadLine(LineReader& reader, std::string& line);
+bool File_CreateText(std::string_view name, FileHandle& handle);
+bool File_WriteLine(FileHandle handle, std::string_view text);
+std::uint8_t File_LastError();
+// The French text of a DOS extended error code; false for 0 and above 90.
+bool File_ErrorText(std::uint8_t code, std::string& text);
+// Shows the text of the last error in a message box; sets stopRequested and backToMenu.
+void File_ReportError();
+// Shows "Traitement impossible, le fichier <name> est introuvable."; sets the two flags.
+void File_ReportMissing(std::string_view name);
+// Directory of the running program, with its trailing separator.
+std::string File_ProgramDir();
+// dataDir + corpusBase + "." + extension, cut to 79 characters.
+std::string corpusFileName(std::string_view extension);
+// Closes every handle and clears the last error (tests call it between cases).
+void resetFileAccess();

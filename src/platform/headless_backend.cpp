@@ -1,0 +1,128 @@
+#include "headless_backend.h"
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <utility>
+
+#include "codepage.h"
+
+namespace {
+
+struct KeyName {
+  std::string_view name;
+  KeyEvent key;
+};
+
+constexpr std::array<KeyName, 23> keyNames{{
+    {"Enter", KeyEvent::character(keyEnter)},
+    {"Esc", KeyEvent::character(keyEsc)},
+    {"Tab", KeyEvent::character(keyTab)},
+    {"BS", KeyEvent::character(keyBackspace)},
+    {"C-S", KeyEvent::character(keyCtrlS)},
+    {"Lt", KeyEvent::character('<')},
+    {"Del", KeyEvent::extended(scanDel)},
+    {"Ins", KeyEvent::extended(scanIns)},
+    {"Up", KeyEvent::extended(scanUp)},
+    {"Down", KeyEvent::extended(scanDown)},
+    {"Left", KeyEvent::extended(scanLeft)},
+    {"Right", KeyEvent::extended(scanRight)},
+    {"PgUp", KeyEvent::extended(scanPgUp)},
+    {"PgDn", KeyEvent::extended(scanPgDn)},
+    {"Home", KeyEvent::extended(scanHome)},
+    {"End", KeyEvent::extended(scanEnd)},
+    {"F1", KeyEvent::extended(scanF1)},
+    {"F2", KeyEvent::extended(scanF2)},
+    {"F3", KeyEvent::extended(scanF3)},
+    {"F4", KeyEvent::extended(62)},
+    {"F5", KeyEvent::extended(63)},
+    {"F6", KeyEvent::extended(64)},
+    {"F7", KeyEvent::extended(65)},
+}};
+
+constexpr std::array<KeyName, 3> moreKeyNames{{
+    {"F8", KeyEvent::extended(66)},
+    {"F9", KeyEvent::extended(67)},
+    {"F10", KeyEvent::extended(scanF10)},
+}};
+
+bool lookUpName(std::string_view name, KeyEvent& key) {
+  for (const auto& k : keyNames)
+    if (k.name == name) { key = k.key; return true; }
+  for (const auto& k : moreKeyNames)
+    if (k.name == name) { key = k.key; return true; }
+  return false;
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+  if (path.empty()) return;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+}  // namespace
+
+bool parseKeyScript(std::string_view s, std::vector<KeyEvent>& keys, std::string& error) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    if (s[i] == '\n' || s[i] == '\r') { ++i; continue; }
+    if (s[i] == '<') {
+      const std::size_t close = s.find('>', i + 1);
+      if (close == std::string_view::npos) {
+        error = "Nom de touche non fermé à la position " + std::to_string(i + 1);
+        return false;
+      }
+      const std::string_view name = s.substr(i + 1, close - i - 1);
+      KeyEvent key;
+      if (!lookUpName(name, key)) {
+        error = "Touche inconnue : <" + std::string(name) + ">";
+        return false;
+      }
+      keys.push_back(key);
+      i = close + 1;
+      continue;
+    }
+    const std::size_t at = i;
+    const char32_t cp = decodeUtf8(s, i);
+    std::uint8_t b = 0;
+    if (cp == 0xFFFD || !unicodeToCp437(cp, b) || b == 0) {
+      error = "Caractère sans équivalent dans le jeu de caractères du programme à la position " +
+              std::to_string(at + 1);
+      return false;
+    }
+    keys.push_back(KeyEvent::character(b));
+  }
+  return true;
+}
+
+HeadlessBackend::HeadlessBackend(std::vector<KeyEvent> keys, HeadlessOutputs outputs)
+    : keys_(std::move(keys)), outputs_(std::move(outputs)) {}
+
+void HeadlessBackend::present(const VideoState&) {}
+
+bool HeadlessBackend::waitKey(KeyEvent& key) {
+  waitScreens_.push_back(Screen_DumpText());
+  if (next_ >= keys_.size()) return false;
+  key = keys_[next_++];
+  return true;
+}
+
+bool HeadlessBackend::pollKey(KeyEvent&) { return false; }
+
+void HeadlessBackend::addKeys(const std::vector<KeyEvent>& keys) {
+  keys_.insert(keys_.end(), keys.begin(), keys.end());
+}
+
+void HeadlessBackend::shutdown(int) {
+  writeFile(outputs_.screenFile, Screen_DumpText());
+  writeFile(outputs_.attrsFile, Screen_DumpAttrs());
+  if (!outputs_.screensFile.empty()) {
+    std::string all;
+    for (const auto& screen : waitScreens_) {
+      all += screen;
+      all += std::string(80, '=');
+      all += '\n';
+    }
+    writeFile(outputs_.screensFile, all);
+  }
+}

@@ -1,0 +1,47 @@
+// The headless backend: the screen stays in memory, keys come from a script.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "backend.h"
+
+// Turns key-script notation into key presses: names in angle brackets
+// (<Enter> <Esc> <Tab> <BS> <Del> <Up> <Down> <Left> <Right> <PgUp> <PgDn>
+// <Home> <End> <Ins> <F1>…<F10> <C-S> <Lt>), every other character standing for
+// itself (UTF-8, turned into code page 437); line breaks are ignored. False,
+// with a French message in error, for an unknown name or a character that
+// code page 437 lacks.
+bool parseKeyScript(std::string_view utf8, std::vector<KeyEvent>& keys, std::string& error);
+
+// Where the headless run leaves its screens (empty: not written).
+struct HeadlessOutputs {
+  std::string screenFile;   // the final screen, 25 lines of 80 characters
+  std::string attrsFile;    // the final attributes, 25 lines of 80 hex pairs
+  std::string screensFile;  // every screen on which the program waited for a key
+};
+
+class HeadlessBackend : public Backend {
+ public:
+  HeadlessBackend() = default;
+  explicit HeadlessBackend(std::vector<KeyEvent> keys, HeadlessOutputs outputs = {});
+
+  void present(const VideoState& video) override;
+  bool waitKey(KeyEvent& key) override;
+  bool pollKey(KeyEvent& key) override;
+  void flushInput() override {}
+  void shutdown(int exitCode) override;
+
+  // Adds keys at the end of the script.
+  void addKeys(const std::vector<KeyEvent>& keys);
+  std::size_t keysLeft() const { return keys_.size() - next_; }
+  // Text of each screen on which a key was awaited, in order.
+  const std::vector<std::string>& waitScreens() const { return waitScreens_; }
+
+ private:
+  std::vector<KeyEvent> keys_;
+  std::size_t next_ = 0;
+  HeadlessOutputs outputs_;
+  std::vector<std::string> waitScreens_;
+};

@@ -1,0 +1,59 @@
+#include "startup.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include <unistd.h>
+
+#include "backend.h"
+#include "headless_backend.h"
+#include "terminal_backend.h"
+
+namespace {
+std::vector<std::string> arguments;
+
+std::string envOr(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? std::string(v) : std::string();
+}
+}  // namespace
+
+bool Platform_Start(int argc, char** argv, std::string& error) {
+  arguments.assign(argv, argv + argc);
+  const std::string keysFile = envOr("SERMOTA_KEYS");
+  if (!keysFile.empty()) {
+    std::ifstream in(keysFile, std::ios::binary);
+    if (!in) {
+      error = "Impossible de lire le fichier de touches " + keysFile;
+      return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<KeyEvent> keys;
+    if (!parseKeyScript(text.str(), keys, error)) {
+      error = keysFile + " : " + error;
+      return false;
+    }
+    HeadlessOutputs outputs{envOr("SERMOTA_SCREEN"), envOr("SERMOTA_ATTRS"), envOr("SERMOTA_SCREENS")};
+    Platform_SetBackend(std::make_unique<HeadlessBackend>(std::move(keys), std::move(outputs)));
+    return true;
+  }
+  auto terminal = makeTerminalBackend(error);
+  if (!terminal) return false;
+  Platform_SetBackend(std::move(terminal));
+  return true;
+}
+
+std::string Platform_Argument(int n) {
+  if (n < 0 || static_cast<std::size_t>(n) >= arguments.size()) return {};
+  return arguments[static_cast<std::size_t>(n)];
+}
+
+std::string Platform_ExecutablePath() {
+  std::vector<char> buf(4096);
+  const ssize_t len = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+  if (len > 0) return std::string(buf.data(), static_cast<std::size_t>(len));
+  return arguments.empty() ? std::string() : arguments[0];
+}

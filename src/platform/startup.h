@@ -1,0 +1,14 @@
+// Choosing the backend and reading the command line at start-up.
+#pragma once
+
+#include <string>
+
+// Sets the backend up from the environment: SERMOTA_KEYS=FILE runs headless
+// with the keys of FILE (SERMOTA_SCREEN, SERMOTA_ATTRS and SERMOTA_SCREENS
+// name the output files); otherwise the terminal. False, with a French
+// message in error, when the key file cannot be used or there is no terminal.
+bool Platform_Start(int argc, char** argv, std::string& error);
+// Command-line argument n (1 = the first after the program name); empty when absent.
+std::string Platform_Argument(int n);
+// Full path of the running executable, as the system reports it.
+std::string Platform_ExecutablePath();
