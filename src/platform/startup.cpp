@@ -57,3 +57,9 @@ std::string Platform_ExecutablePath() {
   if (len > 0) return std::string(buf.data(), static_cast<std::size_t>(len));
   return arguments.empty() ? std::string() : arguments[0];
 }
+
+std::string Platform_CurrentDirectory() {
+  std::vector<char> buf(4096);
+  if (getcwd(buf.data(), buf.size()) == nullptr) return {};
+  return std::string(buf.data());
+}

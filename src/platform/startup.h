@@ -10,5 +10,7 @@
 bool Platform_Start(int argc, char** argv, std::string& error);
 // Command-line argument n (1 = the first after the program name); empty when absent.
 std::string Platform_Argument(int n);
+// Current directory of the process, without a trailing separator.
+std::string Platform_CurrentDirectory();
 // Full path of the running executable, as the system reports it.
 std::string Platform_ExecutablePath();
