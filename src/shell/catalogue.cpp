@@ -1,0 +1,130 @@
+// The catalogue, the corpus menu and the part table.
+#include "shell/catalogue.h"
+
+#include <string>
+#include <string_view>
+
+#include "corpus/file_access.h"
+#include "platform/codepage.h"
+#include "platform/text_screen.h"
+#include "platform/video.h"
+#include "shell/program_state.h"
+#include "ui/screen.h"
+
+namespace {
+// Splits the text before the first `separator` off `rest`. With no separator
+// the field is empty and rest stays whole.
+std::string_view takeField(std::string_view& rest, char separator) {
+  const std::size_t p = rest.find(separator);
+  if (p == std::string_view::npos) return {};
+  const std::string_view field = rest.substr(0, p);
+  rest.remove_prefix(p + 1);
+  return field;
+}
+
+// Closes a text file read by lines; a failed read, open or close is shown
+// with its DOS text. After a failed read the file is still closed, once the
+// error it gave has been shown.
+void finishReading(bool opened, const LineReader& reader) {
+  ProgramState& s = programState();
+  if (s.opOk) {
+    s.opOk = File_Close(reader.handle);
+    if (!s.opOk) File_ReportError();
+  } else {
+    File_ReportError();
+    if (opened) File_Close(reader.handle);
+  }
+}
+}  // namespace
+
+bool catalogueExists() { return File_Exists(programState().dataDir.str() + "CATAL.DAT"); }
+
+void readCatalogue() {
+  ProgramState& s = programState();
+  s.corpusCount = 0;
+  for (CatalogueEntry& entry : s.catalogue) entry = CatalogueEntry{};
+  if (!catalogueExists()) {
+    s.opOk = false;
+    return;
+  }
+  LineReader reader;
+  const bool opened = File_OpenText(s.dataDir.str() + "CATAL.DAT", reader);
+  s.opOk = opened;
+  std::string line;
+  while (s.opOk && !reader.atEnd && s.corpusCount < maxCorpora) {
+    CatalogueEntry& entry = s.catalogue[++s.corpusCount];
+    s.opOk = File_ReadLine(reader, line);
+    if (!s.opOk) break;
+    entry.baseName = line;
+    if (reader.atEnd) break;  // a last pair without its title line
+    s.opOk = File_ReadLine(reader, line);
+    if (s.opOk) entry.title = line;
+  }
+  finishReading(opened, reader);
+}
+
+void chooseCorpus() {
+  ProgramState& s = programState();
+  s.opOk = true;
+  const int count = s.corpusCount;
+  if (count <= 1) {
+    s.corpusIndex = 1;
+  } else {
+    const int top = (26 - count) / 2;
+    selectZone(1);
+    s.pageTitle = "CHOIX DU CORPUS";
+    drawHeader();
+    clearRows(2, s.clearToRow);
+    s.clearToRow = 25;
+    drawBox(8, top - 2, 72, count + top + 3, s.screenColours.frameAttr, 2);
+    // Titles go to the screen as they are: a control byte shows as its glyph.
+    for (int i = 1; i <= count; ++i) Video_PutString(20, top + i - 1, s.catalogue[i].title, Screen_Attr());
+    Video_PutString(20, top + count, "Retour au Dos", Screen_Attr());
+    Screen_GotoXY(12, count + top + 2);
+    const int start = (s.corpusIndex >= 1 && s.corpusIndex <= count + 1) ? s.corpusIndex : 1;
+    s.corpusIndex = static_cast<std::uint8_t>(menuSelect(start, 10, top, count + 1));
+    if (s.corpusIndex == count + 1) {
+      s.opOk = false;
+      return;
+    }
+  }
+  s.corpusBase = s.catalogue[s.corpusIndex].baseName.view();
+  s.headerTitle = s.catalogue[s.corpusIndex].title.view();
+}
+
+std::int32_t partColumnWidth(std::int32_t partCount) { return 52 / (partCount + 1); }
+
+void readPartTable() {
+  ProgramState& s = programState();
+  const std::string name = corpusFileName("PAR");
+  if (!File_Exists(name)) {
+    s.opOk = false;
+    return;
+  }
+  s.partCount = 0;
+  s.partKey.clear();
+  LineReader reader;
+  const bool opened = File_OpenText(name, reader);
+  s.opOk = opened;
+  std::string line;
+  // Lines after the twelfth part are not read: the table has 12 slots.
+  while (s.opOk && !reader.atEnd && s.partCount < maxParts) {
+    s.opOk = File_ReadLine(reader, line);
+    if (!s.opOk || line.empty()) continue;
+    PartEntry& part = s.partTable[++s.partCount];
+    std::string_view rest = line;
+    part.partName = takeField(rest, '/');
+    part.partLabel = takeField(rest, '/');
+    const std::size_t p = rest.find('=');
+    if (p == std::string_view::npos) {
+      part.partValue = rest;
+      if (s.partCount == 1) s.partKey.clear();
+    } else {
+      part.partValue = rest.substr(p + 1);
+      if (s.partCount == 1) s.partKey = rest.substr(0, p);
+    }
+  }
+  for (int k = s.partCount + 1; k <= maxParts; ++k) s.partTable[k] = PartEntry{};
+  finishReading(opened, reader);
+  s.partColumnWidth = partColumnWidth(s.partCount);
+}

@@ -1,0 +1,102 @@
+// Reading the catalogue of corpora: pairs of lines, at most 16 corpora,
+// fields cut to their widths.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "corpus/data_dir_fixture.h"
+#include "platform/backend.h"
+#include "platform/codepage.h"
+#include "shell/catalogue.h"
+#include "shell/program_state.h"
+
+namespace {
+
+class CatalogueTest : public DataDirTest {};
+
+struct Entry {
+  std::string baseName, title;
+  friend bool operator==(const Entry&, const Entry&) = default;
+};
+
+std::vector<Entry> readEntries() {
+  const ProgramState& s = programState();
+  std::vector<Entry> out;
+  for (int i = 1; i <= s.corpusCount; ++i) out.push_back({s.catalogue[i].baseName.str(), s.catalogue[i].title.str()});
+  return out;
+}
+
+std::string pairs(int n) {
+  std::string out;
+  for (int i = 1; i <= n; ++i) out += "BASE" + std::to_string(i) + "\r\nTitre " + std::to_string(i) + "\r\n";
+  return out;
+}
+
+TEST_F(CatalogueTest, ReadsPairsOfLines) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::vector<Entry> entries;
+  };
+  const std::vector<Case> cases = {
+      {"two corpora", cp437("CESAR\r\nCésar, La guerre des Gaules\r\nCICERON\r\nCicéron, Catilinaires\r\n"),
+       {{"CESAR", cp437("César, La guerre des Gaules")}, {"CICERON", cp437("Cicéron, Catilinaires")}}},
+      {"a last pair without its title line", "CESAR\r\nGuerre\r\nCICERON", {{"CESAR", "Guerre"}, {"CICERON", ""}}},
+      {"a blank line where a base name is expected", "CESAR\r\nGuerre\r\n\r\nSans nom\r\n",
+       {{"CESAR", "Guerre"}, {"", "Sans nom"}}},
+      {"lines ended by LF CR", "CESAR\n\rGuerre\n\r", {{"CESAR", "Guerre"}}},
+      {"fields keep their first characters",
+       "ABCDEFGHIJKL\r\n" + std::string(46, 't') + "QUEUE\r\n", {{"ABCDEFGH", std::string(46, 't')}}},
+      {"an empty file gives one empty corpus", "", {{"", ""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile("CATAL.DAT", c.file);
+    readCatalogue();
+    EXPECT_TRUE(programState().opOk);
+    EXPECT_EQ(readEntries(), c.entries);
+  }
+}
+
+TEST_F(CatalogueTest, KeepsTheFirstSixteenCorpora) {
+  writeFile("CATAL.DAT", pairs(17));
+  readCatalogue();
+  EXPECT_TRUE(programState().opOk);
+  ASSERT_EQ(programState().corpusCount, 16);
+  EXPECT_EQ(programState().catalogue[16].baseName, "BASE16");
+  EXPECT_EQ(programState().catalogue[16].title, "Titre 16");
+}
+
+TEST_F(CatalogueTest, ForgetsAnEarlierCatalogue) {
+  writeFile("CATAL.DAT", pairs(5));
+  readCatalogue();
+  writeFile("CATAL.DAT", pairs(2));
+  readCatalogue();
+  EXPECT_EQ(programState().corpusCount, 2);
+  EXPECT_TRUE(programState().catalogue[3].baseName.empty());
+}
+
+TEST_F(CatalogueTest, MissingCatalogue) {
+  EXPECT_FALSE(catalogueExists());
+  programState().corpusCount = 3;
+  readCatalogue();
+  EXPECT_FALSE(programState().opOk);
+  EXPECT_EQ(programState().corpusCount, 0);
+  // Its absence is the caller's message, not this one's.
+  EXPECT_TRUE(static_cast<HeadlessBackend&>(platformBackend()).waitScreens().empty());
+  writeFile("CATAL.DAT", pairs(1));
+  EXPECT_TRUE(catalogueExists());
+}
+
+TEST_F(CatalogueTest, UnreadableCatalogueShowsTheDosError) {
+  // A folder of that name exists but cannot be read as a file.
+  std::filesystem::create_directory(path("CATAL.DAT"));
+  addKeys("<Esc>");
+  readCatalogue();
+  EXPECT_FALSE(programState().opOk);
+  EXPECT_TRUE(programState().backToMenu);
+  EXPECT_EQ(keysLeft(), 0u) << "no message box was shown";
+}
+
+}  // namespace
