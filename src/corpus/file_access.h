@@ -46,6 +46,9 @@ bool File_WriteLine(FileHandle handle, std::string_view text);
 std::uint8_t File_LastError();
 // The French text of a DOS extended error code; false for 0 and above 90.
 bool File_ErrorText(std::uint8_t code, std::string& text);
+// What File_ReportError shows for a code: its text, or for a code without one
+// "Erreur inconnue (code N)."
+std::string File_ErrorMessage(std::uint8_t code);
 // Shows the text of the last error in a message box; sets stopRequested and backToMenu.
 void File_ReportError();
 // Shows "Traitement impossible, le fichier <name> est introuvable."; sets the two flags.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "corpus/data_dir_fixture.h"
+#include "corpus/fuzz_seeds.h"
 #include "platform/backend.h"
 #include "platform/codepage.h"
 #include "shell/catalogue.h"
@@ -97,6 +98,40 @@ TEST_F(CatalogueTest, UnreadableCatalogueShowsTheDosError) {
   EXPECT_FALSE(programState().opOk);
   EXPECT_TRUE(programState().backToMenu);
   EXPECT_EQ(keysLeft(), 0u) << "no message box was shown";
+}
+
+// Damaged catalogues (tests/fuzz/catalogue/) still read as pairs of lines,
+// and the corpus menu they give stays inside its box.
+TEST_F(CatalogueTest, DamagedCataloguesReadAndShowSafely) {
+  FUZZ_SEEDS_OR_SKIP(all, "catalogue");
+  for (const FuzzSeed& seed : all) {
+    SCOPED_TRACE(seed.name);
+    resetProgramState();
+    resetFileAccess();
+    resetZones();
+    programState().dataDir = dir_ + "/";
+    startHeadless("<Enter>");
+    writeFile("CATAL.DAT", seed.bytes);
+    readCatalogue();
+    ProgramState& s = programState();
+    EXPECT_TRUE(s.opOk);
+    EXPECT_TRUE(static_cast<HeadlessBackend&>(platformBackend()).waitScreens().empty());
+    EXPECT_GE(s.corpusCount, 1);
+    EXPECT_LE(s.corpusCount, maxCorpora);
+    chooseCorpus();
+    EXPECT_TRUE(s.opOk);
+    EXPECT_EQ(s.corpusIndex, 1);
+    EXPECT_EQ(s.corpusBase, s.catalogue[1].baseName.view());
+    EXPECT_EQ(s.headerTitle, s.catalogue[1].title.view());
+    if (s.corpusCount >= 2) {
+      const int top = (26 - s.corpusCount) / 2;
+      for (int row = 2; row < top - 2; ++row) EXPECT_EQ(screenRow(row), "") << "row " << row;
+      for (int row = top - 1; row <= s.corpusCount + top + 2; ++row) {
+        EXPECT_EQ(charAt(8, row), "║") << "row " << row;
+        EXPECT_EQ(charAt(72, row), "║") << "row " << row;
+      }
+    }
+  }
 }
 
 }  // namespace

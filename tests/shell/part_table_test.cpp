@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "corpus/data_dir_fixture.h"
+#include "corpus/fuzz_seeds.h"
 #include "platform/backend.h"
 #include "shell/catalogue.h"
 #include "shell/program_state.h"
@@ -22,7 +23,7 @@ TEST_F(PartTableTest, SplitsEachLine) {
   const std::vector<Case> cases = {
       {"Livre I/L. I/Elv=1", "Livre I", "L. I", "Elv", "1"},
       {"Livre I/L. I/=1", "Livre I", "L. I", "", "1"},
-      {"no separator at all", "", "", "", "no separator at all"},
+      {"sansbarre", "", "", "", "sansbarre"},
       {"Nom seul/reste", "Nom seul", "", "", "reste"},
       {"abc=1", "", "", "abc", "1"},
       {"a/b/c=d=e", "a", "b", "c", "d=e"},
@@ -65,7 +66,7 @@ TEST_F(PartTableTest, LinesCountsAndColumnWidth) {
       {"empty lines between parts are ignored", "\r\n" + lines(3, "\r\n\r\n"), 3, 13},
       {"parts past the twelfth are dropped", lines(14, ""), 12, 4},
       {"no part at all", "\r\n\r\n", 0, 52},
-      {"a last line without its line end", "Un/U/Ebk=1\r\nDeux/D/Ebk=2", 2, 17},
+      {"a last line without its line end", lines(2, "").substr(0, lines(2, "").size() - 2), 2, 17},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -78,7 +79,7 @@ TEST_F(PartTableTest, LinesCountsAndColumnWidth) {
     EXPECT_EQ(partColumnWidth(c.parts), c.width);
     if (c.parts > 0) {
       EXPECT_EQ(s.partKey, "Ebk");
-      EXPECT_EQ(s.partTable[c.parts].partLabel.str(), "P" + std::to_string(c.parts).substr(0, 9));
+      EXPECT_EQ(s.partTable[c.parts].partLabel.str(), "P" + std::to_string(c.parts));
     }
   }
 }
@@ -127,6 +128,28 @@ TEST_F(PartTableTest, UnreadableFileShowsTheDosError) {
   EXPECT_EQ(programState().partCount, 0);
   EXPECT_EQ(programState().partColumnWidth, 52);
   EXPECT_EQ(keysLeft(), 0u) << "no message box was shown";
+}
+
+// Damaged part files (tests/fuzz/part/) give at most twelve parts, fields
+// within their widths and the matching column width, without a message.
+TEST_F(PartTableTest, DamagedPartFilesReadSafely) {
+  FUZZ_SEEDS_OR_SKIP(all, "part");
+  for (const FuzzSeed& seed : all) {
+    SCOPED_TRACE(seed.name);
+    resetProgramState();
+    resetFileAccess();
+    programState().dataDir = dir_ + "/";
+    programState().corpusBase = "CORP";
+    writeFile("CORP.PAR", seed.bytes);
+    readPartTable();
+    const ProgramState& s = programState();
+    EXPECT_TRUE(s.opOk);
+    EXPECT_FALSE(s.backToMenu);
+    EXPECT_GE(s.partCount, 0);
+    EXPECT_LE(s.partCount, maxParts);
+    EXPECT_EQ(s.partColumnWidth, 52 / (s.partCount + 1));
+    for (int k = s.partCount + 1; k <= maxParts; ++k) EXPECT_TRUE(s.partTable[k].partName.empty()) << k;
+  }
 }
 
 }  // namespace

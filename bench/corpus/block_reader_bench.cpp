@@ -1,0 +1,133 @@
+// Reads a generated annotated corpus text block by block with Text_NextBlock
+// in sentence-cut mode, walking every byte as the scanners do, and compares
+// the rate with `cat FILE > /dev/null` of the same file in the same run.
+//
+// Usage: bench_block_reader [MEGABYTES]   (default 1024; also SERMOTA_BENCH_MB)
+// The text goes to a temporary folder (SERMOTA_BENCH_DIR, else the system's)
+// and is deleted afterwards.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "corpus/block_reader.h"
+#include "corpus/file_access.h"
+#include "shell/program_state.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// One megabyte of text shaped like an annotated corpus: words with their
+// analyses, page and line tags, sentence ends (some escaped), line ends.
+std::string annotatedMegabyte(unsigned seed, int& page) {
+  static const char* const words[] = {"Gallia{gallia/2A1F1A}", "est{sum/1A0000301}", "omnis{omnis/3C1F1A}",
+                                      "divisa{divido/1C3F1A@-1}", "in{in/7}", "partes{pars/2C3F3D}",
+                                      "tres{tres/3D0F3D}", "quarum{qui/5R0F2C}", "unam{unus/3D1F1D}",
+                                      "incolunt{incolo/1C0000311}", "Belgae{belgae/2A1M3A}"};
+  std::mt19937 random(seed);
+  std::string out;
+  out.reserve(1 << 20);
+  while (out.size() < (1u << 20) - 200) {
+    const unsigned r = random() % 100;
+    if (r < 2) {
+      out += "<Epg=" + std::to_string(page++) + ">";
+    } else if (r < 6) {
+      out += "<Elg=" + std::to_string(random() % 40 + 1) + ">\r\n";
+    } else if (r < 14) {
+      out += ". ";
+    } else if (r < 15) {
+      out += "^. ";
+    } else if (r < 17) {
+      out += "? ";
+    } else {
+      out += words[random() % (sizeof words / sizeof words[0])];
+      out += ' ';
+    }
+  }
+  out += ". ";
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  long megabytes = 1024;
+  if (const char* env = std::getenv("SERMOTA_BENCH_MB")) megabytes = std::atol(env);
+  if (argc > 1) megabytes = std::atol(argv[1]);
+  if (megabytes <= 0) {
+    std::fprintf(stderr, "usage: %s [MEGABYTES]\n", argv[0]);
+    return 2;
+  }
+
+  namespace fs = std::filesystem;
+  const char* dirEnv = std::getenv("SERMOTA_BENCH_DIR");
+  const fs::path dir = fs::path(dirEnv ? dirEnv : fs::temp_directory_path().string()) /
+                       ("sermota-bench-" + std::to_string(std::random_device{}() % 1000000u));
+  fs::create_directories(dir);
+  const fs::path file = dir / "BENCH.TLM";
+  // File names are cut to 79 characters.
+  if (file.string().size() > maxFileName) {
+    std::fprintf(stderr, "path too long: %s\n", file.c_str());
+    return 2;
+  }
+
+  std::int64_t size = 0;
+  {
+    std::ofstream out(file, std::ios::binary);
+    int page = 1;
+    for (long k = 0; k < megabytes; ++k) {
+      const std::string chunk = annotatedMegabyte(static_cast<unsigned>(k % 8), page);
+      out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+      size += static_cast<std::int64_t>(chunk.size());
+    }
+  }
+  const double mb = static_cast<double>(size) / 1e6;
+  std::printf("corpus text: %.1f MB in %s\n", mb, file.c_str());
+
+  const std::string cat = "cat '" + file.string() + "' > /dev/null";
+  if (std::system(cat.c_str()) != 0) std::fprintf(stderr, "cat failed\n");  // warms the page cache
+
+  ProgramState& s = programState();
+  s.sentenceCut = true;
+  auto start = Clock::now();
+  if (!Text_Open(file.string())) {
+    std::fprintf(stderr, "cannot open %s\n", file.c_str());
+    return 1;
+  }
+  BlockReaderState& r = blockReader();
+  std::int64_t delivered = 0;
+  std::uint64_t sentences = 0;
+  while (true) {
+    Text_NextBlock();
+    if (s.stopRequested) break;
+    // The consumer's walk: every byte by textPos.
+    for (; r.textPos <= r.textCount; ++r.textPos) sentences += r.textBuffer[r.textPos - 1] == '.';
+    delivered += r.textCount;
+  }
+  File_Close(r.textHandle);
+  const double readerSeconds = secondsSince(start);
+
+  start = Clock::now();
+  if (std::system(cat.c_str()) != 0) std::fprintf(stderr, "cat failed\n");
+  const double catSeconds = secondsSince(start);
+
+  const double readerRate = mb / readerSeconds;
+  const double catRate = mb / catSeconds;
+  std::printf("Text_NextBlock, sentence cut: %.0f MB/s (%.3f s, %lld blocks, %lld bytes delivered, %llu periods)\n",
+              readerRate, readerSeconds, static_cast<long long>(r.blockNumber), static_cast<long long>(delivered),
+              static_cast<unsigned long long>(sentences));
+  std::printf("cat FILE > /dev/null:         %.0f MB/s (%.3f s)\n", catRate, catSeconds);
+  std::printf("ratio reader / cat:           %.2f\n", readerRate / catRate);
+
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
+  return 0;
+}

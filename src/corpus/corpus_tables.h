@@ -1,0 +1,53 @@
+// The small tables of the current corpus: the statistics table (.STA), the
+// page tables (.PAG) that let a search start at a page, and the table of
+// contents (.TAB) shown before a page range is asked for.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/bstring.h"
+
+inline constexpr int staRows = 13;     // parts 1..12, then the whole corpus
+inline constexpr int staColumns = 3;   // occurrences, distinct words, highest frequency
+inline constexpr int pagEntries = 21;  // entries of each page table
+
+struct CorpusTables {
+  // staTable[r][c], r in 1..13 and c in 1..3 (index 0 unused). Zero where the
+  // file gave no value.
+  std::array<std::array<double, staColumns + 1>, staRows + 1> staTable{};
+  double corpusTotal = 0;  // staTable[13][1]: running words of the whole corpus
+  bool staLoaded = false;  // read for the current corpus (even if the read failed)
+
+  // Page tables, entries 1..21 (index 0 unused); a page of 0 ends a table.
+  std::array<std::int64_t, pagEntries + 1> pagOffset{};      // byte offsets in the text
+  std::array<std::int32_t, pagEntries + 1> pagOffsetPage{};  // page in force at that offset
+  std::array<std::int32_t, pagEntries + 1> pagRef{};         // reference descriptor as a number
+  std::array<std::int32_t, pagEntries + 1> pagRefPage{};     // page from which that descriptor applies
+  BString<5> startRef;     // descriptor in force at the start of the text
+  bool pagLoaded = false;  // read for the current corpus
+};
+
+// The program's single instance.
+CorpusTables& corpusTables();
+// Everything back to empty and not loaded: the main loop calls it on each
+// corpus choice, tests between cases.
+void resetCorpusTables();
+
+// Loads the statistics table once per corpus; a missing file is reported and
+// leaves opOk false. Uses the block reader, so call it before a report opens
+// its own file.
+void Sta_Load();
+// Loads the page tables once per corpus; a missing file leaves them empty.
+void Pag_Load();
+// Shows the table of contents in the current zone; a missing file shows nothing.
+void Tab_Show();
+
+// Parsers of the two table formats, exposed for the tests.
+// parseStaTable fills staTable (zeroed first) from count bytes of .STA text.
+void parseStaTable(const std::uint8_t* data, std::int64_t count, CorpusTables& tables);
+// The first 42 space-separated tokens of a .PAG line as numbers: a token that
+// is not a decimal integer (the empty one between two spaces included) gives
+// 0, and so do the tokens the line lacks.
+std::array<std::int64_t, 2 * pagEntries> pagNumbers(std::string_view line);

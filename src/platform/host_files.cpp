@@ -1,0 +1,310 @@
+// Host file descriptors behind DOS-like handles, case-insensitive names and
+// the host-error table.
+#include "host_files.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "codepage.h"
+#include "startup.h"
+
+namespace {
+
+constexpr HostErrorRule errorRules[] = {
+    {ENOENT, 2, 0},        // file not found
+    {ENOTDIR, 3, 0},       // a component of the path is not a directory
+    {ENAMETOOLONG, 3, 0},  // path not found
+    {ELOOP, 3, 0},
+    {EMFILE, 4, 0},        // too many open files
+    {ENFILE, 4, 0},
+    {EACCES, 5, 0},        // access denied
+    {EPERM, 5, 0},
+    {EISDIR, 5, 0},
+    {ENOTEMPTY, 5, 0},
+    {EBADF, 6, 0},         // invalid handle
+    {ENOMEM, 8, 0},        // insufficient memory
+    {ENOBUFS, 8, 0},
+    {EFAULT, 9, 0},        // invalid memory block address
+    {ENODEV, 15, 0},       // invalid drive
+    {EXDEV, 17, 0},        // not the same device
+    {EROFS, 19, 0},        // write-protected medium
+    {ENXIO, 21, 0},        // drive not ready
+#ifdef ENOMEDIUM
+    {ENOMEDIUM, 21, 0},
+#endif
+    {ESPIPE, 25, 0},       // seek error
+    {ENOSPC, 29, 0},       // disk full: the write failed
+    {EFBIG, 29, 0},
+    {EDQUOT, 29, 0},
+    {EIO, 30, 29},         // read failure, or write failure while writing
+    {EBUSY, 32, 0},        // sharing violation
+    {ETXTBSY, 32, 0},
+    {EAGAIN, 33, 0},       // lock violation
+    {EDEADLK, 33, 0},
+    {ENOLCK, 36, 0},       // sharing buffer exceeded
+    {ESTALE, 55, 0},       // network device no longer exists
+    {EEXIST, 80, 0},       // file exists
+    {EINVAL, 87, 0},       // invalid parameter
+    {EOVERFLOW, 87, 0},
+    {ENOSYS, 1, 0},        // function not supported
+    {EOPNOTSUPP, 1, 0},
+};
+
+struct HostSlot {
+  int fd = -1;
+  HostAccess access = HostAccess::read;
+};
+
+// The handle table and the last error: the only state of the host files.
+struct HostFilesState {
+  std::array<HostSlot, hostMaxHandles> slots{};
+  std::uint8_t lastError = 0;
+};
+HostFilesState state;
+
+bool fail(int hostError, HostOperation operation = HostOperation::other) {
+  state.lastError = hostDosError(hostError, operation);
+  return false;
+}
+
+HostSlot* slotOf(std::uint8_t handle) {
+  if (handle < hostFirstHandle || handle >= hostFirstHandle + hostMaxHandles) return nullptr;
+  HostSlot& slot = state.slots[handle - hostFirstHandle];
+  return slot.fd >= 0 ? &slot : nullptr;
+}
+
+// Gives fd a handle; closes it and fails with code 4 when the table is full.
+bool attach(int fd, HostAccess access, std::uint8_t& handle) {
+  for (std::size_t i = 0; i < state.slots.size(); ++i) {
+    if (state.slots[i].fd < 0) {
+      state.slots[i] = HostSlot{fd, access};
+      handle = static_cast<std::uint8_t>(hostFirstHandle + i);
+      return true;
+    }
+  }
+  ::close(fd);
+  return fail(EMFILE);
+}
+
+// Capital without accent of a code-page-437 character, for comparing names.
+std::uint8_t nameKey(std::uint8_t c) {
+  if (c >= 'a' && c <= 'z') return static_cast<std::uint8_t>(c - 'a' + 'A');
+  switch (c) {
+    case 0x83: case 0x84: case 0x85: case 0x86: case 0x8E: case 0x8F: case 0xA0: return 'A';
+    case 0x80: case 0x87: return 'C';
+    case 0x82: case 0x88: case 0x89: case 0x8A: case 0x90: return 'E';
+    case 0x8B: case 0x8C: case 0x8D: case 0xA1: return 'I';
+    case 0x93: case 0x94: case 0x95: case 0x99: case 0xA2: return 'O';
+    case 0x81: case 0x96: case 0x97: case 0x9A: case 0xA3: return 'U';
+    case 0x98: return 'Y';
+    case 0xA4: case 0xA5: return 'N';
+    default: return c;
+  }
+}
+
+bool sameName(std::string_view cp437A, std::string_view cp437B) {
+  if (cp437A.size() != cp437B.size()) return false;
+  for (std::size_t i = 0; i < cp437A.size(); ++i) {
+    if (nameKey(static_cast<std::uint8_t>(cp437A[i])) != nameKey(static_cast<std::uint8_t>(cp437B[i])))
+      return false;
+  }
+  return true;
+}
+
+bool pathExists(const std::string& path) {
+  struct stat st{};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The entry of directory dir whose name matches component (UTF-8) without
+// regard to case; the smallest such name when several match, so that the
+// choice does not depend on the order of the directory.
+bool findInDirectory(const std::string& dir, const std::string& component, std::string& found) {
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return false;
+  const std::string wanted = cp437(component);
+  bool any = false;
+  while (const dirent* entry = ::readdir(d)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    if (sameName(cp437(name), wanted) && (!any || name < found)) {
+      found = name;
+      any = true;
+    }
+  }
+  ::closedir(d);
+  return any;
+}
+
+int retryOpen(const std::string& path, int flags, mode_t mode) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+}  // namespace
+
+std::span<const HostErrorRule> hostErrorTable() { return errorRules; }
+
+std::uint8_t hostDosError(int hostError, HostOperation operation) {
+  for (const HostErrorRule& rule : errorRules) {
+    if (rule.hostError == hostError) {
+      if (operation == HostOperation::write && rule.dosCodeWhenWriting != 0) return rule.dosCodeWhenWriting;
+      return rule.dosCode;
+    }
+  }
+  return hostUnknownErrorCode;
+}
+
+std::string Host_ResolveName(std::string_view name) {
+  std::string path = cp437ToUtf8(name, true);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  if (path.empty() || pathExists(path)) return path;
+
+  std::string resolved;
+  std::size_t start = 0;
+  if (path[0] == '/') {
+    resolved = "/";
+    start = 1;
+  }
+  bool searching = true;  // once a component is missing in every case, the rest is too
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string component = path.substr(start, end - start);
+    if (!component.empty()) {
+      std::string actual = component;
+      if (searching && component != "." && component != ".." && !pathExists(resolved + component)) {
+        std::string found;
+        if (findInDirectory(resolved, component, found)) actual = found;
+        else searching = false;
+      }
+      resolved += actual;
+      if (end < path.size()) resolved += '/';
+    }
+    start = end + 1;
+  }
+  return resolved;
+}
+
+bool Host_Create(std::string_view name, bool readOnly, std::uint8_t& handle) {
+  const std::string path = Host_ResolveName(name);
+  const int fd = retryOpen(path, O_RDWR | O_CREAT | O_TRUNC, readOnly ? 0444 : 0666);
+  if (fd < 0) return fail(errno);
+  return attach(fd, HostAccess::readWrite, handle);
+}
+
+bool Host_Open(std::string_view name, HostAccess access, std::uint8_t& handle) {
+  int flags;
+  switch (access) {
+    case HostAccess::read: flags = O_RDONLY; break;
+    case HostAccess::write: flags = O_WRONLY; break;
+    case HostAccess::readWrite: flags = O_RDWR; break;
+    default: state.lastError = 12; return false;  // invalid access code
+  }
+  const std::string path = Host_ResolveName(name);
+  const int fd = retryOpen(path, flags, 0);
+  if (fd < 0) return fail(errno);
+  struct stat st{};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return fail(EISDIR);
+  }
+  return attach(fd, access, handle);
+}
+
+bool Host_Close(std::uint8_t handle) {
+  HostSlot* slot = slotOf(handle);
+  if (slot == nullptr) return fail(EBADF);
+  const int fd = slot->fd;
+  slot->fd = -1;
+  // The descriptor is released even when close reports an error.
+  if (::close(fd) != 0 && errno != EINTR) return fail(errno, HostOperation::write);
+  return true;
+}
+
+bool Host_Read(std::uint8_t handle, void* buffer, std::size_t count, std::size_t& bytesRead) {
+  bytesRead = 0;
+  HostSlot* slot = slotOf(handle);
+  if (slot == nullptr) return fail(EBADF);
+  if (slot->access == HostAccess::write) return fail(EACCES);
+  auto* out = static_cast<unsigned char*>(buffer);
+  while (bytesRead < count) {
+    const ssize_t got = ::read(slot->fd, out + bytesRead, count - bytesRead);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return fail(errno, HostOperation::read);
+    }
+    if (got == 0) break;
+    bytesRead += static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+bool Host_Write(std::uint8_t handle, const void* buffer, std::size_t count, std::size_t& written) {
+  written = 0;
+  HostSlot* slot = slotOf(handle);
+  if (slot == nullptr) return fail(EBADF);
+  if (slot->access == HostAccess::read) return fail(EACCES);
+  const auto* in = static_cast<const unsigned char*>(buffer);
+  while (written < count) {
+    const ssize_t put = ::write(slot->fd, in + written, count - written);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return fail(errno, HostOperation::write);
+    }
+    // A write that takes nothing would never end: the medium is full.
+    if (put == 0) return fail(ENOSPC, HostOperation::write);
+    written += static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+bool Host_Seek(std::uint8_t handle, std::int64_t offset, int origin, std::int64_t& newPosition) {
+  newPosition = 0;
+  HostSlot* slot = slotOf(handle);
+  if (slot == nullptr) return fail(EBADF);
+  const int whence = origin == 0 ? SEEK_SET : origin == 1 ? SEEK_CUR : origin == 2 ? SEEK_END : -1;
+  if (whence < 0) return fail(EINVAL);
+  const off_t at = ::lseek(slot->fd, static_cast<off_t>(offset), whence);
+  if (at < 0) return fail(errno);
+  newPosition = static_cast<std::int64_t>(at);
+  return true;
+}
+
+bool Host_Exists(std::string_view name) {
+  if (name.empty()) return false;
+  struct stat st{};
+  return ::stat(Host_ResolveName(name).c_str(), &st) == 0;
+}
+
+std::uint8_t Host_LastError() { return state.lastError; }
+void Host_SetLastError(std::uint8_t code) { state.lastError = code; }
+
+std::string Host_ExecutableDir() {
+  std::string path = Platform_ExecutablePath();
+  while (!path.empty() && path.back() != '/') path.pop_back();
+  return path;
+}
+
+void resetHostFiles() {
+  for (HostSlot& slot : state.slots) {
+    if (slot.fd >= 0) ::close(slot.fd);
+    slot = HostSlot{};
+  }
+  state.lastError = 0;
+}
+
+int Host_OpenCount() {
+  return static_cast<int>(std::count_if(state.slots.begin(), state.slots.end(),
+                                        [](const HostSlot& s) { return s.fd >= 0; }));
+}

@@ -1,0 +1,72 @@
+// The host side of file access: small DOS-like handles over host file
+// descriptors, DOS names found on the host whatever their case, and host
+// errors turned into DOS extended error codes.
+//
+// Names are code-page-437 texts as the program holds them; a backslash stands
+// for the host's separator. A name is first tried as it is; when it does not
+// exist, each of its components is looked up in its directory without regard
+// to case or accents (CATAL.DAT, catal.dat and Catal.Dat are one file).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+// Handles 0 to 4 belong to the standard devices, as on DOS: files get the
+// numbers from hostFirstHandle onward and 0 is never a file.
+inline constexpr std::uint8_t hostFirstHandle = 5;
+inline constexpr int hostMaxHandles = 40;
+
+// Access asked of Host_Open (bits 0-2 of a DOS open mode).
+enum class HostAccess : std::uint8_t { read = 0, write = 1, readWrite = 2 };
+
+// What a failed call was doing: an input/output error reads as a write
+// failure or a read failure depending on it.
+enum class HostOperation : std::uint8_t { other, read, write };
+
+// One row of the host-error table: a host error number and its DOS code.
+struct HostErrorRule {
+  int hostError;
+  std::uint8_t dosCode;
+  std::uint8_t dosCodeWhenWriting;  // 0: the same as dosCode
+};
+
+// Every host error the table knows; any other one reads as code 31
+// (general failure).
+std::span<const HostErrorRule> hostErrorTable();
+inline constexpr std::uint8_t hostUnknownErrorCode = 31;
+std::uint8_t hostDosError(int hostError, HostOperation operation = HostOperation::other);
+
+// The host path that a program name stands for: backslashes turned into the
+// separator, UTF-8, each component found whatever its case. Components that
+// exist in no case are kept as given (a file about to be created keeps its name).
+std::string Host_ResolveName(std::string_view name);
+
+// Creates or truncates a file, open for reading and writing. readOnly gives a
+// file that later opens may only read.
+bool Host_Create(std::string_view name, bool readOnly, std::uint8_t& handle);
+// Opens an existing file; a directory cannot be opened (access denied).
+bool Host_Open(std::string_view name, HostAccess access, std::uint8_t& handle);
+bool Host_Close(std::uint8_t handle);
+// Reads up to count bytes; fewer only at the end of the file.
+bool Host_Read(std::uint8_t handle, void* buffer, std::size_t count, std::size_t& bytesRead);
+// Writes all count bytes; written says how many reached the file when it fails.
+bool Host_Write(std::uint8_t handle, const void* buffer, std::size_t count, std::size_t& written);
+// Moves the file pointer (origin as lseek: 0 start, 1 current, 2 end).
+bool Host_Seek(std::uint8_t handle, std::int64_t offset, int origin, std::int64_t& newPosition);
+// A file or a directory of that name exists.
+bool Host_Exists(std::string_view name);
+
+// The DOS code of the last failure (0 before any).
+std::uint8_t Host_LastError();
+void Host_SetLastError(std::uint8_t code);
+
+// Directory of the running executable with its trailing separator (UTF-8).
+std::string Host_ExecutableDir();
+
+// Closes every handle and clears the last error (tests call it between cases).
+void resetHostFiles();
+// Handles open now (tests check that nothing leaks).
+int Host_OpenCount();

@@ -1,0 +1,247 @@
+// The terminal renderer: a copy of the cells last sent, compared cell by cell
+// with the video memory; a changed cell costs a cursor move only when it does
+// not follow the previous one, and an attribute sequence only when its
+// attribute differs from the one in force.
+#include "terminal_render.h"
+
+#include <cerrno>
+#include <utility>
+
+#include <unistd.h>
+
+#include "codepage.h"
+#include "terminfo.h"
+
+const std::array<Rgb, 16> pcPalette{{
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+}};
+
+namespace {
+
+// UTF-8 of the glyph shown for each code-page-437 byte, built once.
+struct GlyphTable {
+  std::array<std::array<char, 4>, 256> bytes{};
+  std::array<std::uint8_t, 256> length{};
+  GlyphTable() {
+    for (int b = 0; b < 256; ++b) {
+      std::string s;
+      appendUtf8(s, b == 0 ? U' ' : cp437ToUnicode[b]);
+      length[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(s.size());
+      for (std::size_t k = 0; k < s.size(); ++k) bytes[static_cast<std::size_t>(b)][k] = s[k];
+    }
+  }
+};
+
+const GlyphTable& glyphs() {
+  static const GlyphTable table;
+  return table;
+}
+
+// Levels of the xterm colour cube.
+constexpr std::array<int, 6> cubeLevels{0, 95, 135, 175, 215, 255};
+
+Rgb palette256(int index) {
+  if (index >= 232) {
+    const auto v = static_cast<std::uint8_t>(8 + 10 * (index - 232));
+    return {v, v, v};
+  }
+  const int k = index - 16;
+  return {static_cast<std::uint8_t>(cubeLevels[static_cast<std::size_t>(k / 36)]),
+          static_cast<std::uint8_t>(cubeLevels[static_cast<std::size_t>(k / 6 % 6)]),
+          static_cast<std::uint8_t>(cubeLevels[static_cast<std::size_t>(k % 6)])};
+}
+
+int distance(Rgb a, Rgb b) {
+  const int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
+  return dr * dr + dg * dg + db * db;
+}
+
+std::string formatted(const std::string& capability, int value) { return Terminfo_Format(capability, value); }
+
+std::string trueColourSequence(Rgb fg, Rgb bg) {
+  return "\x1b[38;2;" + std::to_string(fg.r) + ';' + std::to_string(fg.g) + ';' + std::to_string(fg.b) +
+         ";48;2;" + std::to_string(bg.r) + ';' + std::to_string(bg.g) + ';' + std::to_string(bg.b) + 'm';
+}
+
+}  // namespace
+
+ColourDepth chooseColourDepth(int colours, bool rgb, std::string_view colorterm, std::string_view noColor) {
+  if (!noColor.empty() || colours < 8) return ColourDepth::none;
+  if (rgb || colorterm == "truecolor" || colorterm == "24bit" || colours >= (1 << 24))
+    return ColourDepth::trueColour;
+  if (colours >= 256) return ColourDepth::palette256;
+  if (colours >= 16) return ColourDepth::ansi16;
+  return ColourDepth::ansi8;
+}
+
+int nearestPalette256(Rgb rgb) {
+  int best = 16, bestDistance = distance(rgb, palette256(16));
+  for (int i = 17; i < 256; ++i) {
+    const int d = distance(rgb, palette256(i));
+    if (d < bestDistance) {
+      best = i;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+int ansiOfPcColour(int pc) {
+  // The PC counts blue as 1 and red as 4; ANSI the other way round.
+  static constexpr std::array<int, 8> ansi{0, 4, 2, 6, 1, 5, 3, 7};
+  return ansi[static_cast<std::size_t>(pc & 7)] + (pc & 8);
+}
+
+std::string attributeSequence(const TerminalCaps& caps, std::uint8_t attr, bool monochrome) {
+  const int fg = attr & 0x0F;
+  const int bg = (attr >> 4) & 0x07;
+  const bool blinking = (attr & 0x80) != 0;
+  std::string s = caps.attrsOff;
+  if (monochrome) {
+    // A monochrome display knows four looks: 70h reverse, 00h nothing,
+    // foreground 1 underlined, anything else normal; bit 3 brightens.
+    const bool reversed = (fg & 7) == 0 && bg == 7;
+    if (reversed) s += caps.reverse;
+    else if ((fg & 7) == 0 && bg == 0) s += caps.invisible;
+    else if ((fg & 7) == 1 && bg == 0) s += caps.underline;
+    if ((fg & 8) != 0 && !reversed) s += caps.bold;
+    if (blinking) s += caps.blink;
+    return s;
+  }
+  if (blinking) s += caps.blink;
+  switch (caps.colours) {
+    case ColourDepth::trueColour:
+      s += trueColourSequence(pcPalette[static_cast<std::size_t>(fg)], pcPalette[static_cast<std::size_t>(bg)]);
+      break;
+    case ColourDepth::palette256:
+      s += formatted(caps.foreground, nearestPalette256(pcPalette[static_cast<std::size_t>(fg)]));
+      s += formatted(caps.background, nearestPalette256(pcPalette[static_cast<std::size_t>(bg)]));
+      break;
+    case ColourDepth::ansi16:
+      s += formatted(caps.foreground, ansiOfPcColour(fg));
+      s += formatted(caps.background, ansiOfPcColour(bg));
+      break;
+    case ColourDepth::ansi8:
+      // Eight colours: the bright half of the foregrounds is drawn bold.
+      if ((fg & 8) != 0) s += caps.bold;
+      s += formatted(caps.foreground, ansiOfPcColour(fg & 7));
+      s += formatted(caps.background, ansiOfPcColour(bg));
+      break;
+    case ColourDepth::none:
+      break;
+  }
+  return s;
+}
+
+std::string withoutPadding(std::string_view capability) {
+  std::string out;
+  out.reserve(capability.size());
+  for (std::size_t i = 0; i < capability.size(); ++i) {
+    if (capability[i] == '$' && i + 1 < capability.size() && capability[i + 1] == '<') {
+      const std::size_t close = capability.find('>', i + 2);
+      if (close != std::string_view::npos) {
+        i = close;
+        continue;
+      }
+    }
+    out += capability[i];
+  }
+  return out;
+}
+
+bool writeAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+TerminalRenderer::TerminalRenderer(TerminalCaps caps) : caps_(std::move(caps)) {
+  for (int a = 0; a < 256; ++a) {
+    const auto attr = static_cast<std::uint8_t>(a);
+    monoSequence_[static_cast<std::size_t>(a)] = attributeSequence(caps_, attr, true);
+    colourSequence_[static_cast<std::size_t>(a)] =
+        caps_.colours == ColourDepth::none ? monoSequence_[static_cast<std::size_t>(a)]
+                                           : attributeSequence(caps_, attr, false);
+  }
+}
+
+void TerminalRenderer::setTerminalSize(int cols, int rows) {
+  if (cols == termColumns_ && rows == termRows_) return;
+  termColumns_ = cols;
+  termRows_ = rows;
+  originColumn_ = cols > screenColumns ? (cols - screenColumns) / 2 : 0;
+  originRow_ = rows > screenRows ? (rows - screenRows) / 2 : 0;
+  valid_ = false;
+}
+
+void TerminalRenderer::moveTo(int row, int column, std::string& out) {
+  if (row == cursorRow_ && column == cursorColumn_) return;
+  out += Terminfo_Format(caps_.cursorAddress, row, column);
+  cursorRow_ = row;
+  cursorColumn_ = column;
+}
+
+void TerminalRenderer::render(const VideoState& video, std::string& out) {
+  cellsSent_ = 0;
+  // Mode 7 is the monochrome display, whatever the terminal can do.
+  const bool mono = video.mode == 7 || caps_.colours == ColourDepth::none;
+  if (mono != shownMono_) {
+    shownMono_ = mono;
+    valid_ = false;
+  }
+  const auto& sequences = mono ? monoSequence_ : colourSequence_;
+  if (!valid_) {
+    out += caps_.attrsOff;
+    out += caps_.clearScreen;
+    attr_ = -1;
+    cursorRow_ = cursorColumn_ = -1;
+    cursorShown_ = -1;
+  }
+  const GlyphTable& g = glyphs();
+  const VideoPage& page = video.pages[0];
+  // Without xenl, writing the terminal's bottom-right cell would scroll it.
+  const bool cornerScrolls = caps_.autoMargins && !caps_.eatNewlineGlitch;
+  for (int row = 0; row < screenRows; ++row) {
+    const int termRow = originRow_ + row;
+    for (int col = 0; col < screenColumns; ++col) {
+      const std::size_t i = static_cast<std::size_t>(row * screenColumns + col);
+      const Cell cell = page[i];
+      if (valid_ && shown_[i] == cell) continue;
+      shown_[i] = cell;
+      const int termCol = originColumn_ + col;
+      if (cornerScrolls && termRow == termRows_ - 1 && termCol == termColumns_ - 1) continue;
+      moveTo(termRow, termCol, out);
+      if (attr_ != cell.attr) {
+        out += sequences[cell.attr];
+        attr_ = cell.attr;
+      }
+      out.append(g.bytes[cell.ch].data(), g.length[cell.ch]);
+      ++cellsSent_;
+      // After the terminal's last column the cursor position is the terminal's affair.
+      if (termCol + 1 >= termColumns_) cursorRow_ = cursorColumn_ = -1;
+      else cursorColumn_ = termCol + 1;
+    }
+  }
+  valid_ = true;
+
+  const bool hidden = (video.cursorShape & 0x2000) != 0;
+  if (hidden) {
+    if (cursorShown_ != 0) out += caps_.cursorInvisible;
+    cursorShown_ = 0;
+    return;
+  }
+  const int col = video.cursorCol < 0 ? 0 : (video.cursorCol >= screenColumns ? screenColumns - 1 : video.cursorCol);
+  const int row = video.cursorRow < 0 ? 0 : (video.cursorRow >= screenRows ? screenRows - 1 : video.cursorRow);
+  moveTo(originRow_ + row, originColumn_ + col, out);
+  if (cursorShown_ != 1) out += caps_.cursorVisible;
+  cursorShown_ = 1;
+}

@@ -1,0 +1,102 @@
+// One pass over an annotated text (.TLM) with the program's character state
+// machine: plain text, tags <name=value>, annotated words form{key/analysis},
+// groups {{ }}, sentence ends and their ^ escape. The pass counts every
+// annotated word under its index word in the part in force, records the
+// page tags and the reference descriptors, and reports every fault that
+// would make the program read the text differently from what it says.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "part_table.h"
+#include "prep_fault.h"
+#include "word_table.h"
+
+// Size of the program's text blocks: a sentence must fit in one.
+inline constexpr std::int64_t prepBlockSize = 25600;
+// Most words the program keeps for one sentence.
+inline constexpr std::int64_t prepMaxSentenceWords = 1000;
+// Longest word of an index record.
+inline constexpr std::size_t prepMaxIndexWord = 25;
+
+struct PrepOptions {
+  bool indexByForm = false;  // index the visible form instead of the key of the annotation
+  double level = 0.05;       // tail probability at or below which a word is specific to a part
+};
+
+// A page tag of the text.
+struct PageTag {
+  std::int64_t offset = 0;  // file offset of its "<"
+  int page = 0;             // its page number
+  int descriptor = 110;     // the reference descriptor in force just before it (canonical number)
+};
+
+// State of the character state machine between two bytes.
+struct TlmMachine {
+  enum class State : std::uint8_t { plain, tagName, tagValue, key, analysis };
+  State state = State::plain;
+  unsigned char prev = 0;        // the byte before the current one
+  bool justOpened = false;       // the last byte opened an annotation: a second "{" opens a group
+  bool justClosed = false;       // the last byte closed an annotation: a second "}" closes a group
+  bool inGroup = false;
+  std::string name, value, key, analysis;
+  std::string form;              // visible text since the last word boundary
+  std::string wordForm;          // the visible form of the annotation being read
+  bool formOverflow = false, wordFormOverflow = false;
+  std::int64_t tagLine = 0, tagColumn = 0, tagOffset = 0;
+  std::int64_t wordLine = 0, wordColumn = 0;
+  std::int64_t groupLine = 0, groupColumn = 0;
+  // Sentence in progress.
+  bool sentenceStartPending = true;
+  std::int64_t sentenceOffset = 0, sentenceLine = 1, sentenceColumn = 1;
+  std::int64_t sentenceWords = 0;
+  std::int64_t wordsSinceSentenceEnd = 0;
+  // Reference state.
+  std::size_t currentPart = 1;   // 0: the last part tag named no part
+  int currentPage = 0;           // 0 before the first page tag
+  int lastPage = 0;
+  int descriptor = 110;          // "0011", the corpus default, until a descriptor tag
+  // Position of the current byte.
+  std::int64_t offset = 0, line = 1, column = 0;
+  // Checks of the current line.
+  bool lineControlReported = false;
+  int utf8Pending = 0;
+  bool lineUtf8Broken = false, lineMultibyte = false;
+  std::int64_t lineFirstHigh = 0;
+};
+
+struct CorpusScan {
+  std::string fileName;       // for the messages
+  PrepOptions options;
+  PrepPartTable parts;
+  WordTable words;
+  std::array<std::uint64_t, 13> partOccurrences{};  // occurrences of part p at index p
+  std::uint64_t occurrences = 0;
+  std::vector<PageTag> pageTags;
+  std::array<int, 13> partFirstPage{};  // pages of the first and last word of each part (0: none)
+  std::array<int, 13> partLastPage{};
+  bool stopped = false;       // too many faults: the caller stops feeding
+  TlmMachine machine;
+};
+
+void beginScan(CorpusScan& scan, const PrepPartTable& parts, std::string fileName,
+               const PrepOptions& options);
+
+// Feeds the next bytes of the text.
+void scanChunk(CorpusScan& scan, std::string_view bytes, PrepFaults& faults);
+
+// Ends the text: reports what is left open.
+void endScan(CorpusScan& scan, PrepFaults& faults);
+
+// The reference descriptor as the five-digit number of the page tables
+// that sets the same reference flags (parts 0/1/2, title, page, line 0/1/2,
+// paragraph); every descriptor of at least 4 characters has one.
+int canonicalDescriptor(std::string_view value);
+
+// A numeric tag value: a signed 16-bit decimal after leading spaces. False
+// when the text does not convert entirely.
+bool parseTagNumber(std::string_view value, int& out);

@@ -1,0 +1,297 @@
+#include "index_files.h"
+
+#include <algorithm>
+#include <charconv>
+#include <numeric>
+
+#include "collation.h"
+#include "specificity/specificity.h"
+
+namespace {
+
+void appendNumber(std::string& out, std::uint64_t v) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+
+std::size_t digitCount(std::uint64_t v) {
+  std::size_t n = 1;
+  while (v >= 10) {
+    v /= 10;
+    ++n;
+  }
+  return n;
+}
+
+std::string quoted(std::string_view s) { return "« " + std::string(s) + " »"; }
+
+// The words in collation order.
+std::vector<std::uint32_t> collationOrder(const WordTable& words) {
+  const std::size_t n = WordTable_Size(words);
+  std::vector<CollationKey> keys(n);
+  for (std::size_t i = 0; i < n; ++i) keys[i] = collationKey(WordTable_Word(words, i));
+  std::vector<std::uint32_t> order(n);
+  std::iota(order.begin(), order.end(), 0u);
+  std::sort(order.begin(), order.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return collationLess(keys[a], keys[b]); });
+  return order;
+}
+
+// Words whose frequency (given by freq) is 3 or more, by decreasing
+// frequency, ties in collation order.
+template <typename Freq>
+std::vector<std::uint32_t> frequencyOrder(const std::vector<std::uint32_t>& alphabetical, Freq freq) {
+  std::vector<std::uint32_t> out;
+  for (const std::uint32_t id : alphabetical)
+    if (freq(id) >= 3) out.push_back(id);
+  std::stable_sort(out.begin(), out.end(), [&](std::uint32_t a, std::uint32_t b) { return freq(a) > freq(b); });
+  return out;
+}
+
+// The 32-byte directory record of one block of the alphabetical index.
+void appendDirectoryRecord(std::string& mot, std::string_view word, std::int64_t position) {
+  char record[32] = {};
+  if (position > 0) {
+    const std::size_t len = std::min<std::size_t>(word.size(), 25);
+    record[0] = static_cast<char>(len);
+    std::copy_n(word.data(), len, record + 1);
+    char digits[8];
+    const auto r = std::to_chars(digits, digits + sizeof digits, position);
+    const auto dl = static_cast<std::size_t>(r.ptr - digits);
+    record[26] = static_cast<char>(dl);
+    std::copy_n(digits, dl, record + 27);
+  }
+  mot.append(record, sizeof record);
+}
+
+std::string contentsText(const CorpusScan& scan) {
+  std::string out;
+  for (std::size_t p = 1; p <= scan.parts.parts.size(); ++p) {
+    out += scan.parts.parts[p - 1].name;
+    const int first = scan.partFirstPage[p], last = scan.partLastPage[p];
+    if (first > 0 && !scan.pageTags.empty()) {
+      if (first == last) {
+        out += " : page " + std::to_string(first);
+      } else {
+        out += " : pages " + std::to_string(first) + " \x85 " + std::to_string(last);
+      }
+    }
+    out += "\r\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string specificityMark(double T, double t, double F, double f, double level) {
+  const SpecPart r = Spec_Compute(T, t, F, f, level);
+  if (r.specSign == '=' || r.specLabel == SpecLabel::none) return {};
+  std::string mark(1, r.specSign == '>' ? '+' : '-');
+  mark += Spec_FormatLogProb(r.lnTail, prepMarkDigits);
+  return mark;
+}
+
+bool makePageTables(const std::vector<PageTag>& tags, std::int64_t textSize, std::string& out,
+                    std::string& whyNot) {
+  out.clear();
+  // A request for page p starts at the first tag of a page >= p: only the
+  // first tag of each page can be a start.
+  std::vector<PageTag> starts;
+  for (const PageTag& t : tags)
+    if (starts.empty() || t.page > starts.back().page) starts.push_back(t);
+  if (starts.empty()) {
+    whyNot = "le texte n'a aucune balise de page";
+    return false;
+  }
+  // Descriptors: the one in force at the start serving the requests for
+  // the pages after the previous start, from the first of them.
+  std::vector<std::pair<int, int>> refs;
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    const int firstServed = i == 0 ? 1 : starts[i - 1].page + 1;
+    if (refs.empty() || refs.back().first != starts[i].descriptor)
+      refs.emplace_back(starts[i].descriptor, firstServed);
+  }
+  if (refs.size() > prepPageEntries) {
+    whyNot = "le descripteur de référence change " + std::to_string(refs.size() - 1) +
+             " fois d'une page à l'autre, la table des pages n'en garde que 21";
+    return false;
+  }
+  // Offsets: the first start, then the first start at or after each
+  // twenty-first of the text.
+  std::vector<std::size_t> chosen{0};
+  for (std::size_t j = 1; j < prepPageEntries; ++j) {
+    const std::int64_t target = static_cast<std::int64_t>(static_cast<long double>(textSize) * j / prepPageEntries);
+    const auto it = std::lower_bound(starts.begin(), starts.end(), target,
+                                     [](const PageTag& t, std::int64_t v) { return t.offset < v; });
+    if (it == starts.end()) break;
+    const auto index = static_cast<std::size_t>(it - starts.begin());
+    if (index > chosen.back()) chosen.push_back(index);
+  }
+  std::string line1, line2;
+  for (const std::size_t i : chosen) {
+    if (!line1.empty()) line1 += ' ';
+    line1 += std::to_string(starts[i].offset) + ' ' + std::to_string(starts[i].page);
+  }
+  for (const auto& [descriptor, page] : refs) {
+    if (!line2.empty()) line2 += ' ';
+    line2 += std::to_string(descriptor) + ' ' + std::to_string(page);
+  }
+  out = line1 + "\r\n" + line2 + "\r\n";
+  return true;
+}
+
+void buildCorpusFiles(const CorpusScan& scan, BuiltCorpus& out, PrepFaults& faults) {
+  out = BuiltCorpus{};
+  const WordTable& words = scan.words;
+  const std::size_t parts = scan.parts.parts.size();
+  const std::size_t n = WordTable_Size(words);
+  out.distinctWords = n;
+  std::vector<std::uint64_t> total(n);
+  for (std::size_t i = 0; i < n; ++i) total[i] = WordTable_Total(words, i);
+  const std::vector<std::uint32_t> alphabetical = collationOrder(words);
+
+  auto appendFields = [&](std::string& s, std::uint32_t id, const std::vector<std::string>* marks) {
+    s.append(WordTable_Word(words, id));
+    s += ' ';
+    for (std::size_t p = 1; p <= parts; ++p) {
+      appendNumber(s, WordTable_Count(words, id, p));
+      if (marks && !(*marks)[p - 1].empty()) {
+        s += ' ';
+        s += (*marks)[p - 1];
+      }
+      s += '/';
+    }
+    s += '*';
+  };
+
+  // ALP, and its block directory MOT.
+  std::string alp, mot;
+  alp.reserve(n * (16 + 4 * parts));
+  std::int64_t nextBlock = 0;  // start of the first block not yet described
+  for (const std::uint32_t id : alphabetical) {
+    const auto start = static_cast<std::int64_t>(alp.size());
+    // Blocks lying wholly inside the previous record (impossible with
+    // records shorter than a block) get an empty record.
+    while (nextBlock + prepBlockSize <= start) {
+      appendDirectoryRecord(mot, {}, 0);
+      nextBlock += prepBlockSize;
+    }
+    if (start >= nextBlock) {
+      appendDirectoryRecord(mot, WordTable_Word(words, id), start - nextBlock + 1);
+      nextBlock += prepBlockSize;
+    }
+    appendFields(alp, id, nullptr);
+  }
+  // A last block holding only the end of the last record: its word is just
+  // after that record's word, so that a lookup of that word stays in the
+  // block where the record begins and a lookup of any later word walks the
+  // last block to the end of the file.
+  if (nextBlock < static_cast<std::int64_t>(alp.size())) {
+    std::string after(WordTable_Word(words, alphabetical.back()));
+    if (after.size() < 25) {
+      after += '\x01';
+      appendDirectoryRecord(mot, after, 1);
+    } else {
+      appendDirectoryRecord(mot, {}, 0);
+    }
+  }
+
+  // HIE with the specificity marks.
+  const auto T = static_cast<double>(scan.occurrences);
+  std::string hie;
+  std::vector<std::string> marks(parts);
+  for (const std::uint32_t id : frequencyOrder(alphabetical, [&](std::uint32_t i) { return total[i]; })) {
+    for (std::size_t p = 1; p <= parts; ++p)
+      marks[p - 1] = specificityMark(T, static_cast<double>(scan.partOccurrences[p]), static_cast<double>(total[id]),
+                                     WordTable_Count(words, id, p), scan.options.level);
+    appendFields(hie, id, &marks);
+  }
+
+  // FCO: the words present in every part.
+  std::string fco;
+  for (const std::uint32_t id : alphabetical) {
+    bool everywhere = true;
+    for (std::size_t p = 1; p <= parts; ++p)
+      if (WordTable_Count(words, id, p) == 0) everywhere = false;
+    if (everywhere) appendFields(fco, id, nullptr);
+  }
+
+  out.files.push_back({"ALP", std::move(alp)});
+  out.files.push_back({"MOT", std::move(mot)});
+  out.files.push_back({"HIE", std::move(hie)});
+  out.files.push_back({"FCO", std::move(fco)});
+
+  // H1 ... H12.
+  for (std::size_t p = 1; p <= parts; ++p) {
+    std::string h;
+    for (const std::uint32_t id :
+         frequencyOrder(alphabetical, [&](std::uint32_t i) { return WordTable_Count(words, i, p); })) {
+      h.append(WordTable_Word(words, id));
+      h += ' ';
+      appendNumber(h, WordTable_Count(words, id, p));
+      h += '*';
+    }
+    out.files.push_back({"H" + std::to_string(p), std::move(h)});
+  }
+
+  // STA: occurrences, distinct words and highest frequency of each part,
+  // then of the whole corpus.
+  std::string sta;
+  std::uint64_t highest = 0;
+  std::size_t highestWord = 0;
+  for (std::size_t i = 0; i < n; ++i)
+    if (total[i] > highest) {
+      highest = total[i];
+      highestWord = i;
+    }
+  for (std::size_t p = 1; p <= 12; ++p) {
+    std::uint64_t distinct = 0, most = 0;
+    if (p <= parts)
+      for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t c = WordTable_Count(words, i, p);
+        if (c) ++distinct;
+        most = std::max<std::uint64_t>(most, c);
+      }
+    appendNumber(sta, p <= parts ? scan.partOccurrences[p] : 0);
+    sta += '/';
+    appendNumber(sta, distinct);
+    sta += '/';
+    appendNumber(sta, most);
+    sta += "/*";
+  }
+  appendNumber(sta, scan.occurrences);
+  sta += '/';
+  appendNumber(sta, n);
+  sta += '/';
+  appendNumber(sta, highest);
+  sta += "/*\r\n";
+  out.files.push_back({"STA", std::move(sta)});
+
+  // PAG.
+  std::string pag;
+  out.pageTables = makePageTables(scan.pageTags, scan.machine.offset, pag, out.noPageTables);
+  if (out.pageTables) out.files.push_back({"PAG", std::move(pag)});
+  out.contents = contentsText(scan);
+
+  // What the program's readers and layouts do not hold.
+  if (highest > 32767)
+    addWarning(faults, scan.fileName, 0, 0,
+               "le mot " + quoted(WordTable_Word(words, highestWord)) + " a " + std::to_string(highest) +
+                   " occurrences : les lecteurs d'index du programme doivent accepter des totaux au-delà de 32767");
+  const std::size_t width = static_cast<std::size_t>(partColumnWidth(parts));
+  std::uint64_t widest = 0;
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t p = 1; p <= parts; ++p) widest = std::max<std::uint64_t>(widest, WordTable_Count(words, i, p));
+  if (digitCount(widest) > width)
+    addWarning(faults, scan.fileName, 0, 0,
+               "une fréquence de " + std::to_string(widest) + " dépasse la colonne de " + std::to_string(width) +
+                   " caractères d'une partie dans les listes d'index");
+  if (!scan.pageTags.empty() && scan.pageTags.back().offset > 2147483647)
+    addWarning(faults, scan.fileName, 0, 0,
+               "texte de plus de 2 Go : les positions de la table des pages dépassent 32 bits");
+  for (std::size_t p = 1; p <= parts; ++p)
+    if (scan.partOccurrences[p] == 0)
+      addWarning(faults, scan.fileName, 0, 0,
+                 "la partie " + quoted(scan.parts.parts[p - 1].name) + " ne contient aucun mot");
+}

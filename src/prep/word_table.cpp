@@ -1,0 +1,74 @@
+#include "word_table.h"
+
+#include <cstring>
+
+namespace {
+
+std::uint32_t hashWord(std::string_view w) {
+  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ w.size();
+  std::size_t i = 0;
+  for (; i + 8 <= w.size(); i += 8) {
+    std::uint64_t v;
+    std::memcpy(&v, w.data() + i, 8);
+    h = (h ^ v) * 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 31;
+  }
+  std::uint64_t tail = 0;
+  if (i < w.size()) std::memcpy(&tail, w.data() + i, w.size() - i);
+  h = (h ^ tail) * 0x94D049BB133111EBull;
+  h ^= h >> 29;
+  h *= 0xBF58476D1CE4E5B9ull;
+  h ^= h >> 32;
+  return static_cast<std::uint32_t>(h);
+}
+
+void grow(WordTable& t) {
+  const std::size_t size = t.slots.empty() ? 1024 : t.slots.size() * 2;
+  t.slots.assign(size, 0);
+  const std::size_t mask = size - 1;
+  for (std::size_t i = 0; i < t.hash.size(); ++i) {
+    std::size_t s = t.hash[i] & mask;
+    while (t.slots[s] != 0) s = (s + 1) & mask;
+    t.slots[s] = static_cast<std::uint32_t>(i + 1);
+  }
+}
+
+}  // namespace
+
+void resetWordTable(WordTable& table, std::size_t partCount) {
+  table = WordTable{};
+  table.partCount = partCount == 0 ? 1 : partCount;
+}
+
+void WordTable_Add(WordTable& t, std::string_view word, std::size_t part) {
+  if (word.size() > 255) word = word.substr(0, 255);
+  if ((t.hash.size() + 1) * 2 > t.slots.size()) grow(t);
+  const std::uint32_t h = hashWord(word);
+  const std::size_t mask = t.slots.size() - 1;
+  std::size_t s = h & mask;
+  while (true) {
+    const std::uint32_t id = t.slots[s];
+    if (id == 0) break;
+    const std::size_t i = id - 1;
+    if (t.hash[i] == h && t.length[i] == word.size() &&
+        std::memcmp(t.arena.data() + t.start[i], word.data(), word.size()) == 0) {
+      ++t.counts[i * t.partCount + part - 1];
+      return;
+    }
+    s = (s + 1) & mask;
+  }
+  const std::size_t i = t.hash.size();
+  t.slots[s] = static_cast<std::uint32_t>(i + 1);
+  t.start.push_back(t.arena.size());
+  t.length.push_back(static_cast<std::uint8_t>(word.size()));
+  t.hash.push_back(h);
+  t.arena.append(word);
+  t.counts.resize(t.counts.size() + t.partCount, 0);
+  ++t.counts[i * t.partCount + part - 1];
+}
+
+std::uint64_t WordTable_Total(const WordTable& t, std::size_t i) {
+  std::uint64_t sum = 0;
+  for (std::size_t p = 0; p < t.partCount; ++p) sum += t.counts[i * t.partCount + p];
+  return sum;
+}

@@ -1,0 +1,36 @@
+// The index words of a corpus with their frequency in each part: an
+// open-addressing hash table over one arena of characters, sized for tens
+// of millions of occurrences and millions of distinct words.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct WordTable {
+  std::size_t partCount = 1;
+  std::string arena;                   // the words, one after another
+  std::vector<std::uint64_t> start;    // start of word i in arena
+  std::vector<std::uint8_t> length;    // length of word i (index words have at most 25)
+  std::vector<std::uint32_t> hash;     // hash of word i, kept for growing
+  std::vector<std::uint32_t> counts;   // frequency of word i in part p at i * partCount + p - 1
+  std::vector<std::uint32_t> slots;    // word number + 1, 0 for an empty slot
+};
+
+void resetWordTable(WordTable& table, std::size_t partCount);
+
+// Adds one occurrence of word (at most 255 characters) in part p (1-based).
+void WordTable_Add(WordTable& table, std::string_view word, std::size_t part);
+
+inline std::size_t WordTable_Size(const WordTable& t) { return t.length.size(); }
+
+inline std::string_view WordTable_Word(const WordTable& t, std::size_t i) {
+  return std::string_view(t.arena).substr(t.start[i], t.length[i]);
+}
+
+inline std::uint32_t WordTable_Count(const WordTable& t, std::size_t i, std::size_t part) {
+  return t.counts[i * t.partCount + part - 1];
+}
+
+std::uint64_t WordTable_Total(const WordTable& t, std::size_t i);

@@ -1,0 +1,77 @@
+// Searching, folding to capitals without accents, normalising typed words, centring.
+#include <gtest/gtest.h>
+
+#include "platform/codepage.h"
+#include "ui/dialogs.h"
+
+namespace {
+
+TEST(TextTest, FindCharGivesThePositionOrOnePastTheEnd) {
+  struct Case {
+    char ch;
+    const char* text;
+    int from;
+    int expected;
+  };
+  const Case cases[] = {
+      {'a', "banana", 1, 2}, {'a', "banana", 2, 2}, {'a', "banana", 3, 4}, {'a', "banana", 6, 6},
+      {'b', "banana", 2, 7},  // none after from: length + 1
+      {'z', "banana", 1, 7},  {'a', "banana", 7, 7},  {'a', "banana", 9, 9},  // from beyond the end
+      {'a', "", 1, 1},        {' ', "a b", 0, 2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(findChar(static_cast<std::uint8_t>(c.ch), c.text, c.from), c.expected)
+        << "'" << c.ch << "' in \"" << c.text << "\" from " << c.from;
+  }
+}
+
+TEST(TextTest, FoldToCapitalsDropsTheAccentsOfSmallLettersOnly) {
+  struct Case {
+    const char* text;
+    int first, last;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"âäàåçéêëèïîìôöòüûùÿ", 1, 19, "AAAACEEEEIIIOOOUUUY"},
+      {"abcdefghijklmnopqrstuvwxyz", 1, 26, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+      // Capitals with accents, other letters and signs stay as they are.
+      {"ÇÉÄÅÖÜñáíóú 1-'?", 1, 16, "ÇÉÄÅÖÜñáíóú 1-'?"},
+      {"éléphant", 2, 4, "éLEPhant"},
+      {"été", 2, 99, "éTE"},  // last beyond the end
+      {"été", 3, 2, "été"},   // empty range
+      {"été", 0, 1, "Eté"},
+  };
+  for (const Case& c : cases) {
+    std::string text = cp437(c.text);
+    foldToCapitals(text, c.first, c.last);
+    EXPECT_EQ(cp437ToUtf8(text), c.expected) << c.text << " " << c.first << ".." << c.last;
+  }
+}
+
+TEST(TextTest, NormaliseWordFoldsAndRemovesJoiningSigns) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"aujourd'hui", "AUJOURDHUI"}, {"porte-clé", "PORTECLE"}, {"a+b_c`d", "ABCD"},
+      {"'-+_`", ""},                 {"Cæsar", "CæSAR"},        {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cp437ToUtf8(normaliseWord(cp437(c.text))), c.expected) << c.text;
+}
+
+TEST(TextTest, CentrePutsHalfTheMarginBefore) {
+  EXPECT_EQ(centre("abc", 10), "   abc");
+  EXPECT_EQ(centre("abcd", 10), "   abcd");
+  EXPECT_EQ(centre("abc", 3), "abc");
+  EXPECT_EQ(centre("", 5), "  ");
+  EXPECT_EQ(centre("Fin de la recherche", 77), std::string(29, ' ') + "Fin de la recherche");
+}
+
+TEST(TextTest, DigitSetHoldsTheTenDigitsOnly) {
+  const CharSet digits = digitSet();
+  EXPECT_EQ(digits.count(), 10u);
+  for (char c = '0'; c <= '9'; ++c) EXPECT_TRUE(digits.test(static_cast<std::uint8_t>(c))) << c;
+}
+
+}  // namespace
