@@ -36,7 +36,7 @@ std::string annotatedMegabyte(unsigned seed, int& page) {
   std::string out;
   out.reserve(1 << 20);
   while (out.size() < (1u << 20) - 200) {
-    const unsigned r = random() % 100;
+    const auto r = random() % 100;
     if (r < 2) {
       out += "<Epg=" + std::to_string(page++) + ">";
     } else if (r < 6) {
@@ -97,35 +97,55 @@ int main(int argc, char** argv) {
 
   ProgramState& s = programState();
   s.sentenceCut = true;
-  auto start = Clock::now();
-  if (!Text_Open(file.string())) {
-    std::fprintf(stderr, "cannot open %s\n", file.c_str());
-    return 1;
-  }
-  BlockReaderState& r = blockReader();
-  std::int64_t delivered = 0;
-  std::uint64_t sentences = 0;
-  while (true) {
-    Text_NextBlock();
-    if (s.stopRequested) break;
-    // The consumer's walk: every byte by textPos.
-    for (; r.textPos <= r.textCount; ++r.textPos) sentences += r.textBuffer[r.textPos - 1] == '.';
-    delivered += r.textCount;
-  }
-  File_Close(r.textHandle);
-  const double readerSeconds = secondsSince(start);
 
-  start = Clock::now();
-  if (std::system(cat.c_str()) != 0) std::fprintf(stderr, "cat failed\n");
-  const double catSeconds = secondsSince(start);
+  // Reads the whole text; with walk, visits every byte by textPos as the
+  // scanners do. Gives the seconds taken.
+  std::int64_t blocks = 0, delivered = 0;
+  std::uint64_t periods = 0;
+  auto readAll = [&](bool walk) {
+    const auto start = Clock::now();
+    s.stopRequested = false;
+    if (!Text_Open(file.string())) {
+      std::fprintf(stderr, "cannot open %s\n", file.c_str());
+      std::exit(1);
+    }
+    BlockReaderState& r = blockReader();
+    delivered = 0;
+    while (true) {
+      Text_NextBlock();
+      if (s.stopRequested) break;
+      if (walk) {
+        // The position is kept in a local while walking: stepping the shared
+        // textPos itself costs a store per byte (the buffer's bytes may alias it).
+        std::int64_t pos = r.textPos;
+        for (; pos <= r.textCount; ++pos) periods += r.textBuffer[static_cast<std::size_t>(pos - 1)] == '.';
+        r.textPos = pos;
+      }
+      delivered += r.textCount;
+    }
+    blocks = r.blockNumber;
+    File_Close(r.textHandle);
+    return secondsSince(start);
+  };
+  auto catAll = [&] {
+    const auto start = Clock::now();
+    if (std::system(cat.c_str()) != 0) std::fprintf(stderr, "cat failed\n");
+    return secondsSince(start);
+  };
+
+  const double readerSeconds = readAll(false);
+  const double catSeconds = catAll();
+  const double walkSeconds = readAll(true);
 
   const double readerRate = mb / readerSeconds;
   const double catRate = mb / catSeconds;
-  std::printf("Text_NextBlock, sentence cut: %.0f MB/s (%.3f s, %lld blocks, %lld bytes delivered, %llu periods)\n",
-              readerRate, readerSeconds, static_cast<long long>(r.blockNumber), static_cast<long long>(delivered),
-              static_cast<unsigned long long>(sentences));
-  std::printf("cat FILE > /dev/null:         %.0f MB/s (%.3f s)\n", catRate, catSeconds);
-  std::printf("ratio reader / cat:           %.2f\n", readerRate / catRate);
+  const double walkRate = mb / walkSeconds;
+  std::printf("Text_NextBlock, sentence cut:        %6.0f MB/s (%.3f s, %lld blocks, %lld bytes delivered)\n",
+              readerRate, readerSeconds, static_cast<long long>(blocks), static_cast<long long>(delivered));
+  std::printf("the same, every byte walked:          %6.0f MB/s (%.3f s, %llu periods)\n", walkRate, walkSeconds,
+              static_cast<unsigned long long>(periods));
+  std::printf("cat FILE > /dev/null:                %6.0f MB/s (%.3f s)\n", catRate, catSeconds);
+  std::printf("ratio Text_NextBlock / cat:          %6.2f\n", readerRate / catRate);
 
   std::error_code ignored;
   fs::remove_all(dir, ignored);

@@ -25,24 +25,37 @@ struct LineReader {
   std::uint16_t count = 0;  // valid bytes in the buffer
 };
 
+// Names are cut to 79 characters and found whatever their case; a backslash
+// stands for the host's separator.
+//
+// Creates or truncates a file open for reading and writing; attribute 01h
+// makes it read-only for later opens, 08h and 10h are refused (code 5).
 bool File_Create(std::string_view name, std::uint8_t attribute, FileHandle& handle);
+// Opens an existing file (access 0 read, 1 write, 2 both; code 12 otherwise).
+// A directory does not open (code 5).
 bool File_Open(std::string_view name, std::uint8_t mode, FileHandle& handle);
 bool File_Close(FileHandle handle);
 bool File_Read(FileHandle handle, void* buffer, std::uint16_t count, std::uint16_t& bytesRead);
+// Succeeds only when every byte was written: a short write is a failure (code 29).
 bool File_Write(FileHandle handle, const void* buffer, std::uint16_t count, std::uint16_t& written);
 // Offsets are 64-bit so that corpora of several gigabytes can be walked.
 bool File_Seek(FileHandle handle, std::int64_t offset);
 bool File_Pos(FileHandle handle, std::int64_t& offset);
 std::int64_t File_Size(FileHandle handle);  // 0 on failure
+// A file or a directory of that name exists.
 bool File_Exists(std::string_view name);
 bool File_OpenRead(std::string_view name, FileHandle& handle);
 // Reads one 32-byte record; atEnd when no byte was read.
 bool File_ReadRecord(FileHandle handle, std::uint8_t (&record)[32], bool& atEnd);
 bool File_OpenText(std::string_view name, LineReader& reader);
-// Reads the next line (at most 255 characters kept) into line.
+// Reads the next line (at most 255 characters kept) into line. CR, LF and 1Ah
+// end a line; CR LF and LF CR count as one line end. False when a read failed.
 bool File_ReadLine(LineReader& reader, std::string& line);
+// A new empty file open for writing only.
 bool File_CreateText(std::string_view name, FileHandle& handle);
+// The text then LF CR, in one write.
 bool File_WriteLine(FileHandle handle, std::string_view text);
+// DOS extended error code of the last failure.
 std::uint8_t File_LastError();
 // The French text of a DOS extended error code; false for 0 and above 90.
 bool File_ErrorText(std::uint8_t code, std::string& text);

@@ -74,6 +74,19 @@ bool fail(int hostError, HostOperation operation = HostOperation::other) {
   return false;
 }
 
+// A name that cannot be opened: DOS tells a missing file (2) from a missing
+// directory on the way to it (3), where the host says ENOENT for both.
+bool failName(const std::string& path, int hostError) {
+  if (hostError == ENOENT) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos && slash > 0) {
+      struct stat st{};
+      if (::stat(path.substr(0, slash).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return fail(ENOTDIR);
+    }
+  }
+  return fail(hostError);
+}
+
 HostSlot* slotOf(std::uint8_t handle) {
   if (handle < hostFirstHandle || handle >= hostFirstHandle + hostMaxHandles) return nullptr;
   HostSlot& slot = state.slots[handle - hostFirstHandle];
@@ -173,7 +186,7 @@ std::string Host_ResolveName(std::string_view name) {
   std::string resolved;
   std::size_t start = 0;
   if (path[0] == '/') {
-    resolved = "/";
+    resolved.push_back('/');
     start = 1;
   }
   bool searching = true;  // once a component is missing in every case, the rest is too
@@ -199,7 +212,7 @@ std::string Host_ResolveName(std::string_view name) {
 bool Host_Create(std::string_view name, bool readOnly, std::uint8_t& handle) {
   const std::string path = Host_ResolveName(name);
   const int fd = retryOpen(path, O_RDWR | O_CREAT | O_TRUNC, readOnly ? 0444 : 0666);
-  if (fd < 0) return fail(errno);
+  if (fd < 0) return failName(path, errno);
   return attach(fd, HostAccess::readWrite, handle);
 }
 
@@ -213,7 +226,7 @@ bool Host_Open(std::string_view name, HostAccess access, std::uint8_t& handle) {
   }
   const std::string path = Host_ResolveName(name);
   const int fd = retryOpen(path, flags, 0);
-  if (fd < 0) return fail(errno);
+  if (fd < 0) return failName(path, errno);
   struct stat st{};
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
@@ -226,10 +239,23 @@ bool Host_Close(std::uint8_t handle) {
   HostSlot* slot = slotOf(handle);
   if (slot == nullptr) return fail(EBADF);
   const int fd = slot->fd;
+  const bool written = slot->access != HostAccess::read;
   slot->fd = -1;
+  // What was written must be on the disk before the program says it is kept:
+  // a medium that fills up or fails only at write-back reports it here.
+  // Devices and pipes, which cannot be synchronised, answer EINVAL.
+  bool ok = true;
+  int error = 0;
+  if (written && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
+    ok = false;
+    error = errno;
+  }
   // The descriptor is released even when close reports an error.
-  if (::close(fd) != 0 && errno != EINTR) return fail(errno, HostOperation::write);
-  return true;
+  if (::close(fd) != 0 && errno != EINTR && ok) {
+    ok = false;
+    error = errno;
+  }
+  return ok || fail(error, HostOperation::write);
 }
 
 bool Host_Read(std::uint8_t handle, void* buffer, std::size_t count, std::size_t& bytesRead) {

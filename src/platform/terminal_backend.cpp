@@ -353,6 +353,10 @@ void TerminalBackend::draw(const VideoState& video) {
   updateSize();
   // The program waits, keys thrown away, until the screen fits.
   while (!renderer_.fits() && !inputEnded_ && started_) {
+    if (hold.resumed) {  // back from a stop: the message is to be shown again
+      hold.resumed = 0;
+      tooSmallColumns_ = tooSmallRows_ = 0;
+    }
     showTooSmall();
     readInput(-1);
     decoder_.dropKeys();

@@ -44,7 +44,9 @@ std::string describe(char c) {
 }  // namespace
 
 std::string checkAnalysis(std::string_view analysis, std::size_t& position) {
-  const std::size_t at = analysis.find('@');
+  std::size_t at = 0;
+  while (at < analysis.size() && analysis[at] != '@') ++at;
+  if (at == analysis.size()) at = std::string_view::npos;
   const std::string_view codes = analysis.substr(0, at);
   if (codes.size() > 10) {
     position = 11;

@@ -1,5 +1,7 @@
 #include "corpus_scan.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "analysis_codes.h"
@@ -85,6 +87,11 @@ void checkByte(CorpusScan& s, PrepFaults& f, unsigned char c) {
 void endSentence(CorpusScan& s, PrepFaults& f) {
   TlmMachine& m = s.machine;
   const std::int64_t bytes = m.offset - m.sentenceOffset + 1;
+  if (!m.sentenceEndSeen) {
+    m.sentenceEndSeen = true;
+    m.firstSentenceBytes = bytes;
+    m.firstSentenceWords = m.sentenceWords;
+  }
   if (bytes > prepBlockSize)
     fault(s, f, m.sentenceLine, m.sentenceColumn,
           "phrase de " + std::to_string(bytes) + " octets : plus longue qu'un bloc de 25600 octets, le programme ne peut pas la lire");
@@ -123,6 +130,7 @@ void applyTag(CorpusScan& s, PrepFaults& f) {
               "la page " + std::to_string(number) + " suit la page " + std::to_string(m.lastPage) +
                   " : les numéros de page reculent");
       s.pageTags.push_back({m.tagOffset, number, m.descriptor});
+      if (m.firstPageTag == 0) m.firstPageTag = number;
       m.currentPage = number;
       m.lastPage = number;
     }
@@ -149,17 +157,21 @@ void completeWord(CorpusScan& s, PrepFaults& f) {
     const auto c = static_cast<unsigned char>(ch);
     if (c != 0xE0 && c != 0xE1) separatorOnly = false;
   }
-  std::string word;
+  std::string& word = m.indexWord;
   const bool byForm = s.options.indexByForm || separatorOnly;
+  bool star = false;
   if (byForm) {
     word = cleanForm(m.wordForm);
     if (m.wordFormOverflow) word.resize(prepMaxIndexWord + 1, '?');
+    for (const char c : word) star |= c == '*';
   } else {
-    word = m.key;
-    const auto last = static_cast<unsigned char>(word.back());
+    word.assign(m.key);
+    const auto last = word.empty() ? 0 : static_cast<unsigned char>(word.back());
     if (last == 0xE0 || last == 0xE1) word.pop_back();
-    for (char& c : word)
+    for (char& c : word) {
       if (c == ' ') c = '+';
+      star |= c == '*';
+    }
   }
   if (m.key.empty()) fault(s, f, line, column, "annotation sans clé avant « / »");
   if (m.key.size() > 255) fault(s, f, line, column, "clé de plus de 255 caractères");
@@ -173,7 +185,7 @@ void completeWord(CorpusScan& s, PrepFaults& f) {
     if (word.empty()) {
       fault(s, f, line, column, byForm ? "mot annoté sans forme visible" : "mot d'index vide");
     } else {
-      if (word.find('*') != std::string::npos)
+      if (star)
         fault(s, f, line, column,
               "« * » dans le mot d'index " + show(word) + " : les index le prendraient pour une fin d'article");
       if (word.size() > prepMaxIndexWord)
@@ -187,7 +199,7 @@ void completeWord(CorpusScan& s, PrepFaults& f) {
   WordTable_Add(s.words, word, p);
   ++s.partOccurrences[p];
   ++s.occurrences;
-  const int page = m.currentPage > 0 ? m.currentPage : 1;
+  const int page = m.currentPage == 0 ? 1 : m.currentPage;
   if (s.partFirstPage[p] == 0) s.partFirstPage[p] = page;
   s.partLastPage[p] = page;
 }
@@ -206,7 +218,7 @@ void startAnnotation(TlmMachine& m) {
   m.justOpened = true;
   m.wordLine = m.line;
   m.wordColumn = m.column;
-  m.wordForm = m.form;
+  m.wordForm.swap(m.form);
   m.wordFormOverflow = m.formOverflow;
   m.form.clear();
   m.formOverflow = false;
@@ -384,11 +396,80 @@ void beginScan(CorpusScan& scan, const PrepPartTable& parts, std::string fileNam
   resetWordTable(scan.words, parts.parts.size());
 }
 
+namespace {
+
+// Bytes that nothing but the collection of the current text cares about,
+// in each of the states plain (1), key (2) and analysis (4): printable
+// ASCII except the characters that change the state, end a sentence or a
+// visible word, or escape the next one.
+struct OrdinaryBytes {
+  std::array<std::uint8_t, 256> mask{};
+  OrdinaryBytes() {
+    for (int c = 0x21; c < 0x7F; ++c) mask[static_cast<std::size_t>(c)] = 1 | 2 | 4;
+    for (const unsigned char c : std::string_view("<>{}^!.:?|")) mask[c] = 0;
+    for (const unsigned char c : std::string_view("),;")) mask[c] &= 2 | 4;
+    mask['/'] &= 1 | 4;
+    mask[' '] = 2 | 4;
+  }
+};
+
+const OrdinaryBytes ordinaryBytes;
+
+std::uint8_t stateBit(State st) {
+  switch (st) {
+    case State::plain: return 1;
+    case State::key: return 2;
+    case State::analysis: return 4;
+    default: return 0;
+  }
+}
+
+void appendCapped(std::string& text, const char* data, std::size_t n, std::size_t cap, bool* overflow) {
+  const std::size_t room = text.size() < cap ? cap - text.size() : 0;
+  text.append(data, std::min(n, room));
+  if (n > room && overflow) *overflow = true;
+}
+
+}  // namespace
+
+void beginSegmentScan(CorpusScan& scan, const PrepPartTable& parts, std::string fileName,
+                      const PrepOptions& options, std::int64_t offset) {
+  beginScan(scan, parts, std::move(fileName), options);
+  resetWordTable(scan.words, parts.parts.size() + 1);
+  TlmMachine& m = scan.machine;
+  m.currentPart = inheritedPart(parts.parts.size());
+  m.currentPage = -1;
+  m.descriptor = -1;
+  m.offset = offset;
+  m.prev = '\n';
+}
+
 void scanChunk(CorpusScan& s, std::string_view bytes, PrepFaults& f) {
   TlmMachine& m = s.machine;
-  for (const char ch : bytes) {
+  const char* data = bytes.data();
+  const std::size_t n = bytes.size();
+  std::size_t i = 0;
+  while (i < n) {
     if (s.stopped) return;
-    const auto c = static_cast<unsigned char>(ch);
+    // A run of ordinary bytes is collected at once.
+    const std::uint8_t bit = stateBit(m.state);
+    if (bit && !m.justOpened && !m.justClosed && !m.sentenceStartPending && m.prev != '^' &&
+        (ordinaryBytes.mask[static_cast<unsigned char>(data[i])] & bit)) {
+      std::size_t j = i + 1;
+      while (j < n && (ordinaryBytes.mask[static_cast<unsigned char>(data[j])] & bit)) ++j;
+      const std::size_t len = j - i;
+      if (m.state == State::plain) appendCapped(m.form, data + i, len, 64, &m.formOverflow);
+      else if (m.state == State::key) appendCapped(m.key, data + i, len, 256, nullptr);
+      else appendCapped(m.analysis, data + i, len, 256, nullptr);
+      if (m.utf8Pending) m.lineUtf8Broken = true;
+      m.utf8Pending = 0;
+      m.column += static_cast<std::int64_t>(len);
+      m.offset += static_cast<std::int64_t>(len);
+      m.prev = static_cast<unsigned char>(data[j - 1]);
+      i = j;
+      continue;
+    }
+    const auto c = static_cast<unsigned char>(data[i++]);
     ++m.column;
     checkByte(s, f, c);
     scanByte(s, f, c);
@@ -405,7 +486,9 @@ void scanChunk(CorpusScan& s, std::string_view bytes, PrepFaults& f) {
 void endScan(CorpusScan& s, PrepFaults& f) {
   TlmMachine& m = s.machine;
   if (s.stopped) {
-    addFault(f, s.fileName, 0, 0, "trop de défauts : lecture du texte arrêtée");
+    // Kept even when the list is full: it says why the list ends.
+    ++f.faultCount;
+    f.faults.push_back({s.fileName, m.line, 0, "trop de défauts : lecture du texte arrêtée"});
     return;
   }
   if (m.justClosed && !m.inGroup) ++m.sentenceWords;

@@ -29,7 +29,7 @@ void grow(WordTable& t) {
   for (std::size_t i = 0; i < t.hash.size(); ++i) {
     std::size_t s = t.hash[i] & mask;
     while (t.slots[s] != 0) s = (s + 1) & mask;
-    t.slots[s] = static_cast<std::uint32_t>(i + 1);
+    t.slots[s] = (std::uint64_t{t.hash[i]} << 32) | (i + 1);
   }
 }
 
@@ -40,31 +40,32 @@ void resetWordTable(WordTable& table, std::size_t partCount) {
   table.partCount = partCount == 0 ? 1 : partCount;
 }
 
-void WordTable_Add(WordTable& t, std::string_view word, std::size_t part) {
+void WordTable_AddCount(WordTable& t, std::string_view word, std::size_t part, std::uint32_t count) {
   if (word.size() > 255) word = word.substr(0, 255);
   if ((t.hash.size() + 1) * 2 > t.slots.size()) grow(t);
   const std::uint32_t h = hashWord(word);
   const std::size_t mask = t.slots.size() - 1;
   std::size_t s = h & mask;
   while (true) {
-    const std::uint32_t id = t.slots[s];
-    if (id == 0) break;
-    const std::size_t i = id - 1;
-    if (t.hash[i] == h && t.length[i] == word.size() &&
-        std::memcmp(t.arena.data() + t.start[i], word.data(), word.size()) == 0) {
-      ++t.counts[i * t.partCount + part - 1];
-      return;
+    const std::uint64_t slot = t.slots[s];
+    if (slot == 0) break;
+    if (static_cast<std::uint32_t>(slot >> 32) == h) {
+      const std::size_t i = static_cast<std::uint32_t>(slot) - 1;
+      if (t.length[i] == word.size() && std::memcmp(t.arena.data() + t.start[i], word.data(), word.size()) == 0) {
+        t.counts[i * t.partCount + part - 1] += count;
+        return;
+      }
     }
     s = (s + 1) & mask;
   }
   const std::size_t i = t.hash.size();
-  t.slots[s] = static_cast<std::uint32_t>(i + 1);
+  t.slots[s] = (std::uint64_t{h} << 32) | (i + 1);
   t.start.push_back(t.arena.size());
   t.length.push_back(static_cast<std::uint8_t>(word.size()));
   t.hash.push_back(h);
   t.arena.append(word);
   t.counts.resize(t.counts.size() + t.partCount, 0);
-  ++t.counts[i * t.partCount + part - 1];
+  t.counts[i * t.partCount + part - 1] += count;
 }
 
 std::uint64_t WordTable_Total(const WordTable& t, std::size_t i) {

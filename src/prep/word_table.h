@@ -15,13 +15,18 @@ struct WordTable {
   std::vector<std::uint8_t> length;    // length of word i (index words have at most 25)
   std::vector<std::uint32_t> hash;     // hash of word i, kept for growing
   std::vector<std::uint32_t> counts;   // frequency of word i in part p at i * partCount + p - 1
-  std::vector<std::uint32_t> slots;    // word number + 1, 0 for an empty slot
+  std::vector<std::uint64_t> slots;    // hash << 32 | (word number + 1); 0 for an empty slot
 };
 
 void resetWordTable(WordTable& table, std::size_t partCount);
 
-// Adds one occurrence of word (at most 255 characters) in part p (1-based).
-void WordTable_Add(WordTable& table, std::string_view word, std::size_t part);
+// Adds count occurrences of word (at most 255 characters) in part p (1-based).
+void WordTable_AddCount(WordTable& table, std::string_view word, std::size_t part, std::uint32_t count);
+
+// Adds one occurrence.
+inline void WordTable_Add(WordTable& table, std::string_view word, std::size_t part) {
+  WordTable_AddCount(table, word, part, 1);
+}
 
 inline std::size_t WordTable_Size(const WordTable& t) { return t.length.size(); }
 

@@ -10,6 +10,7 @@
 // underflows; the logarithm of the tail is exact far below the double range.
 #include "specificity.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -24,12 +25,19 @@ constexpr double negInf = -std::numeric_limits<double>::infinity();
 // for an integer n >= 1.
 double stirlingRemainder(double n) {
   if (n <= 15.0) {
-    // Exact in long double: the sum of at most 15 logarithms.
-    long double lnFact = 0.0L;
-    for (int k = 2; k <= static_cast<int>(n); ++k) lnFact += std::log(static_cast<long double>(k));
-    const long double ln = static_cast<long double>(n);
-    return static_cast<double>(lnFact - (ln + 0.5L) * std::log(ln) + ln -
-                               0.5L * static_cast<long double>(lnTwoPi));
+    // Exact in long double: sums of at most 15 logarithms, computed once.
+    static const auto table = [] {
+      std::array<double, 16> t{};
+      long double lnFact = 0.0L;
+      for (int k = 1; k <= 15; ++k) {
+        lnFact += std::log(static_cast<long double>(k));
+        const long double ln = k;
+        t[static_cast<std::size_t>(k)] = static_cast<double>(
+            lnFact - (ln + 0.5L) * std::log(ln) + ln - 0.5L * static_cast<long double>(lnTwoPi));
+      }
+      return t;
+    }();
+    return table[static_cast<std::size_t>(n)];
   }
   constexpr double s0 = 1.0 / 12.0, s1 = 1.0 / 360.0, s2 = 1.0 / 1260.0, s3 = 1.0 / 1680.0,
                    s4 = 1.0 / 1188.0;

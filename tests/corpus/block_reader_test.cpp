@@ -129,6 +129,19 @@ TEST_F(BlockReaderTest, AfterTheLastBlockOnlyStops) {
   EXPECT_EQ(r.textCount, 9);  // nothing read
 }
 
+TEST_F(BlockReaderTest, AFailedReadStopsTheConsumer) {
+  writeFile("CORP.TLM", x(B) + ".");
+  ASSERT_TRUE(Text_Open(path("CORP.TLM")));
+  BlockReaderState& r = blockReader();
+  r.textCount = 123;
+  ASSERT_TRUE(File_Close(r.textHandle));  // the handle no longer reads
+  Text_NextBlock();
+  EXPECT_FALSE(programState().opOk);
+  EXPECT_TRUE(programState().stopRequested);
+  EXPECT_EQ(r.textCount, 0);
+  EXPECT_EQ(r.blockNumber, 1);
+}
+
 TEST_F(BlockReaderTest, OpeningAMissingFileFails) {
   EXPECT_FALSE(Text_Open(path("NONE.TLM")));
   EXPECT_FALSE(programState().opOk);

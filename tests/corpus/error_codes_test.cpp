@@ -84,7 +84,9 @@ TEST(ErrorCodesTest, EveryCodeAHostErrorBecomesHasAText) {
   std::string text;
   for (const HostErrorRule& rule : hostErrorTable()) {
     EXPECT_TRUE(File_ErrorText(rule.dosCode, text)) << "host error " << rule.hostError;
-    if (rule.dosCodeWhenWriting != 0) EXPECT_TRUE(File_ErrorText(rule.dosCodeWhenWriting, text));
+    if (rule.dosCodeWhenWriting != 0) {
+      EXPECT_TRUE(File_ErrorText(rule.dosCodeWhenWriting, text));
+    }
   }
   EXPECT_TRUE(File_ErrorText(hostUnknownErrorCode, text));
 }

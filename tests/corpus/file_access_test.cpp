@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 
 #include "data_dir_fixture.h"
 #include "platform/codepage.h"
@@ -18,7 +19,9 @@ class FileAccessTest : public DataDirTest {
  protected:
   std::string readBack(std::string_view name) const {
     std::ifstream in(path(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
   }
   std::size_t filesInDir() const {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
@@ -104,7 +107,7 @@ TEST_F(FileAccessTest, NamesAreFoundWhateverTheirCase) {
   std::string upperDir = programState().dataDir.str();
   foldToCapitals(upperDir, 1, static_cast<int>(upperDir.size()));
 
-  for (const std::string name : {path("CATAL.DAT"), path("catal.dat"), path("Catal.Dat"), path("cAtAl.dAt"),
+  for (const std::string& name : {path("CATAL.DAT"), path("catal.dat"), path("Catal.Dat"), path("cAtAl.dAt"),
                                  upperDir + "CATAL.DAT", path("SUB\\LISTE1A.DAT"), path("sub/liste1a.DAT"),
                                  upperDir + "SUB\\liste1a.dat"}) {
     SCOPED_TRACE(name);

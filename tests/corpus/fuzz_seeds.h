@@ -15,15 +15,20 @@ struct FuzzSeed {
   std::string bytes;
 };
 
-// The seeds of one kind sorted by name; none when SERMOTA_SOURCE_DIR (set by
-// CTest) is unknown.
+// The folder tests/fuzz: under SERMOTA_SOURCE_DIR when it is set, else
+// beside the folder of this header (the compiler names it by its full path).
+inline std::filesystem::path fuzzFolder() {
+  namespace fs = std::filesystem;
+  if (const char* source = std::getenv("SERMOTA_SOURCE_DIR")) return fs::path(source) / "tests" / "fuzz";
+  return fs::path(__FILE__).parent_path().parent_path() / "fuzz";
+}
+
+// The seeds of one kind sorted by name; none when the folder is not found.
 inline std::vector<FuzzSeed> fuzzSeeds(const std::string& kind) {
   namespace fs = std::filesystem;
   std::vector<FuzzSeed> out;
-  const char* source = std::getenv("SERMOTA_SOURCE_DIR");
-  if (!source) return out;
   std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(source) / "tests" / "fuzz" / kind, error)) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(fuzzFolder() / kind, error)) {
     if (!entry.is_regular_file()) continue;
     std::ifstream in(entry.path(), std::ios::binary);
     std::string bytes(static_cast<std::size_t>(entry.file_size()), '\0');
@@ -36,4 +41,4 @@ inline std::vector<FuzzSeed> fuzzSeeds(const std::string& kind) {
 
 #define FUZZ_SEEDS_OR_SKIP(var, kind)                         \
   const std::vector<FuzzSeed> var = fuzzSeeds(kind);          \
-  if (var.empty()) GTEST_SKIP() << "no seed files in tests/fuzz/" kind " (SERMOTA_SOURCE_DIR not set?)"
+  if (var.empty()) GTEST_SKIP() << "no seed files in tests/fuzz/" kind " (sources not found)"

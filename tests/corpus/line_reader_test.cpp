@@ -2,6 +2,7 @@
 // style of line end, lines across the buffer's edge, long lines, the
 // end-of-file byte, NUL bytes and files that cannot be read.
 #include <filesystem>
+#include <random>
 
 #include "data_dir_fixture.h"
 #include "platform/host_files.h"
@@ -162,6 +163,54 @@ TEST_F(LineReaderTest, ManyBuffersInEveryStyleGiveBackEveryLine) {
       contents += end;
     }
     EXPECT_EQ(readAll(contents), expected);
+  }
+}
+
+// The lines of a file by the rule alone: CR, LF and 1Ah end a line; CR LF and
+// LF CR are one line end; 255 characters are kept; bytes after the last line
+// end make a last line.
+std::vector<std::string> modelLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  std::string line;
+  bool open = false;  // bytes since the last line end
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\r' || c == '\n' || c == '\x1A') {
+      lines.push_back(line);
+      line.clear();
+      open = false;
+      const char other = c == '\r' ? '\n' : '\r';
+      if (c != '\x1A' && i + 1 < bytes.size() && bytes[i + 1] == other) ++i;
+    } else {
+      if (line.size() < 255) line += c;
+      open = true;
+    }
+  }
+  if (open || lines.empty()) lines.push_back(line);
+  return lines;
+}
+
+TEST_F(LineReaderTest, RandomFilesReadAsTheRuleSays) {
+  std::mt19937 random(20261222);
+  const char alphabet[] = {'a', 'b', '\r', '\n', '\x1A', '\0', ' ', 'z'};
+  for (int round = 0; round < 300; ++round) {
+    // Sizes around one and two buffers, some exactly on the edge.
+    const std::size_t size = round % 10 == 0 ? 512 * (1 + round % 3) : 480 + random() % 600;
+    std::string contents;
+    const auto breaks = static_cast<unsigned>(2 + random() % 40);  // from many short lines to few long ones
+    for (std::size_t i = 0; i < size; ++i)
+      contents += random() % breaks < 2 ? alphabet[2 + random() % 3] : alphabet[random() % 8];
+    SCOPED_TRACE(testing::PrintToString(contents));
+    const Lines lines = readAll(contents);
+    std::vector<std::string> texts;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      texts.push_back(lines[k].text);
+      EXPECT_EQ(lines[k].atEnd, k + 1 == lines.size()) << "line " << k;
+    }
+    std::vector<std::string> expected = modelLines(contents);
+    // A line end that fills the last buffer exactly is followed by one empty line.
+    if (texts.size() == expected.size() + 1 && size % 512 == 0) expected.push_back("");
+    ASSERT_EQ(texts, expected);
   }
 }
 

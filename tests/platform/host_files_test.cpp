@@ -162,6 +162,24 @@ TEST_F(HostFilesTest, SeekOrigins) {
   EXPECT_EQ(Host_LastError(), 87);
 }
 
+TEST_F(HostFilesTest, AMissingFileIsToldFromAMissingDirectory) {
+  write("f.txt", "");
+  std::uint8_t h = 0;
+  EXPECT_FALSE(Host_Open(dir_ + "/ABSENT.TXT", HostAccess::read, h));
+  EXPECT_EQ(Host_LastError(), 2);
+  EXPECT_FALSE(Host_Open(dir_ + "/NODIR/ABSENT.TXT", HostAccess::read, h));
+  EXPECT_EQ(Host_LastError(), 3);
+  EXPECT_FALSE(Host_Create(dir_ + "\\NODIR\\NEW.TXT", false, h));
+  EXPECT_EQ(Host_LastError(), 3);
+  EXPECT_FALSE(Host_Open(dir_ + "/f.txt/ABSENT.TXT", HostAccess::read, h));
+  EXPECT_EQ(Host_LastError(), 3);
+  EXPECT_FALSE(Host_Open(dir_, HostAccess::read, h));
+  EXPECT_EQ(Host_LastError(), 5);
+  EXPECT_FALSE(Host_Close(0));
+  EXPECT_EQ(Host_LastError(), 6);
+  EXPECT_EQ(Host_OpenCount(), 0);
+}
+
 TEST_F(HostFilesTest, ExistsForFilesAndDirectories) {
   fs::create_directory(dir_ + "/Sub");
   write("Sub/f.txt", "");
@@ -176,7 +194,9 @@ TEST(HostExecutableTest, DirectoryEndsWithTheSeparator) {
   ASSERT_FALSE(dir.empty());
   EXPECT_EQ(dir.back(), '/');
   EXPECT_TRUE(fs::is_directory(dir));
-  if (const char* build = std::getenv("SERMOTA_BUILD_DIR")) EXPECT_EQ(fs::canonical(dir), fs::canonical(build));
+  if (const char* build = std::getenv("SERMOTA_BUILD_DIR")) {
+    EXPECT_EQ(fs::canonical(dir), fs::canonical(build));
+  }
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST(PrepBuild, FaultyCorpusWritesNothingAndKeepsTheOldFiles) {
   EXPECT_NE(err.find("aucun fichier écrit"), std::string::npos) << err;
   EXPECT_EQ(readBytes(dir.path() / "MINI.ALP"), oldAlp);
   for (const auto& e : fs::directory_iterator(dir.path()))
-    EXPECT_EQ(e.path().string().find("tmp"), std::string::npos) << e.path();
+    EXPECT_EQ(e.path().filename().string().find("tmp"), std::string::npos) << e.path();
 }
 
 TEST(PrepBuild, StaleFilesOfAnEarlierBuildAreRemoved) {
@@ -168,7 +168,9 @@ TEST(PrepBuild, GeneratedCorpusAgreesWithItsKnownCounts) {
     ASSERT_NE(it, c.counts.end()) << alp[i].word;
     EXPECT_EQ(alp[i].fields, it->second) << alp[i].word;
     rank[alp[i].word] = i;
-    if (i > 0) EXPECT_TRUE(collationLess(collationKey(alp[i - 1].word), collationKey(alp[i].word)));
+    if (i > 0) {
+      EXPECT_TRUE(collationLess(collationKey(alp[i - 1].word), collationKey(alp[i].word)));
+    }
   }
   auto total = [](const Record& r) {
     std::int64_t t = 0;
@@ -218,7 +220,9 @@ TEST(PrepBuild, GeneratedCorpusAgreesWithItsKnownCounts) {
     ASSERT_EQ(h.size(), atLeast3);
     for (std::size_t i = 0; i < h.size(); ++i) {
       EXPECT_EQ(h[i].fields[0], c.counts.at(h[i].word)[p]);
-      if (i > 0) EXPECT_GE(h[i - 1].fields[0], h[i].fields[0]);
+      if (i > 0) {
+        EXPECT_GE(h[i - 1].fields[0], h[i].fields[0]);
+      }
     }
     sta += std::to_string(c.partSize[p]) + "/" + std::to_string(distinct) + "/" + std::to_string(most) + "/*";
     corpus += c.partSize[p];

@@ -92,13 +92,21 @@ class CorpusChoiceTest : public DataDirTest {
     return static_cast<HeadlessBackend&>(platformBackend()).waitScreens();
   }
 
-  // A screen dump (25 lines ending with '\n') as rows.
-  static std::vector<std::string> rowsOf(const std::string& dump) {
+  // Compares a screen on which the program waited for a key (25 lines
+  // ending with '\n') with the expected rows; lists the rows that differ.
+  static ::testing::AssertionResult waitScreenIs(const std::string& dump, const std::vector<std::string>& expected) {
     std::vector<std::string> rows;
     std::size_t start = 0;
     for (std::size_t end; (end = dump.find('\n', start)) != std::string::npos; start = end + 1)
       rows.push_back(dump.substr(start, end - start));
-    return rows;
+    rows.resize(expected.size());
+    std::string diff;
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+      if (rows[k] != expected[k])
+        diff += "row " + std::to_string(k + 1) + "\n  expected: |" + expected[k] + "|\n  actual:   |" + rows[k] + "|\n";
+    }
+    if (diff.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "screen differs:\n" << diff;
   }
 };
 
@@ -115,7 +123,7 @@ TEST_F(CorpusChoiceTest, TwoCorpora) {
   // The box from row 10 to row 17, titles on rows 12 and 13, the exit line on
   // row 14, the prompt on row 16.
   ASSERT_FALSE(waitScreens().empty());
-  EXPECT_EQ(rowsOf(waitScreens().front()), choiceScreen("SERMOTA", titles(2), 1));
+  EXPECT_TRUE(waitScreenIs(waitScreens().front(), choiceScreen("SERMOTA", titles(2), 1)));
   EXPECT_TRUE(screenIs(choiceScreen("SERMOTA", titles(2), 2)));
   EXPECT_EQ(attrAt(2, 1), s.screenColours.keyAttr);
   EXPECT_EQ(attrAt(8, 10), s.screenColours.frameAttr);
@@ -158,7 +166,7 @@ TEST_F(CorpusChoiceTest, AChangeOfCorpusStartsOnTheCurrentOneAndSwitchesTheTitle
   addKeys("<Enter>");
   chooseCorpus();
   EXPECT_EQ(programState().corpusIndex, 3);  // the bar opened on the corpus in use
-  EXPECT_EQ(rowsOf(waitScreens().back()), choiceScreen("Titre du corpus 3", titles(3), 3));
+  EXPECT_TRUE(waitScreenIs(waitScreens().back(), choiceScreen("Titre du corpus 3", titles(3), 3)));
 }
 
 TEST_F(CorpusChoiceTest, OneCorpusOrNoneIsTakenSilently) {

@@ -4,6 +4,9 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 
 #include "platform/backend.h"
 #include "platform/codepage.h"
@@ -310,8 +313,10 @@ class WindowMisuseTest : public UiTest {
     while (!line.empty() && line.back() == ' ') line.pop_back();
     return line;
   }
-  const std::string screenFile = ::testing::TempDir() + "sermota_misuse_screen.txt";
-  const std::string attrsFile = ::testing::TempDir() + "sermota_misuse_attrs.txt";
+  // Named after the process: ctest runs the cases of this suite side by side.
+  const std::string stem = ::testing::TempDir() + "sermota_misuse_" + std::to_string(::getpid());
+  const std::string screenFile = stem + "_screen.txt";
+  const std::string attrsFile = stem + "_attrs.txt";
 };
 
 TEST_F(WindowMisuseTest, EachMisuseShowsItsMessageAndEndsTheProgram) {

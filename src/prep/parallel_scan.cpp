@@ -1,0 +1,142 @@
+#include "parallel_scan.h"
+
+#include <cstdio>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const {
+    if (f) std::fclose(f);
+  }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+struct Segment {
+  std::int64_t start = 0, end = 0;
+  CorpusScan scan;
+  PrepFaults faults;
+  bool readOk = false;
+};
+
+// Offsets just after a line end, near each k/n of the text.
+std::vector<std::int64_t> splitPoints(const std::string& name, std::int64_t size, unsigned n) {
+  std::vector<std::int64_t> points{0};
+  File f(std::fopen(name.c_str(), "rb"));
+  if (!f) return points;
+  std::vector<char> window(1 << 16);
+  for (unsigned k = 1; k < n; ++k) {
+    const std::int64_t from = size * k / n;
+    if (from <= points.back() || std::fseek(f.get(), static_cast<long>(from), SEEK_SET) != 0) continue;
+    const std::size_t got = std::fread(window.data(), 1, window.size(), f.get());
+    for (std::size_t i = 0; i < got; ++i)
+      if (window[i] == '\n') {
+        const std::int64_t at = from + static_cast<std::int64_t>(i) + 1;
+        if (at < size) points.push_back(at);
+        break;
+      }
+  }
+  return points;
+}
+
+void scanSegment(const std::string& name, const PrepPartTable& parts, const PrepOptions& options, bool last,
+                 Segment& seg) {
+  if (seg.start == 0)
+    beginScan(seg.scan, parts, name, options);
+  else
+    beginSegmentScan(seg.scan, parts, name, options, seg.start);
+  File f(std::fopen(name.c_str(), "rb"));
+  if (!f || std::fseek(f.get(), static_cast<long>(seg.start), SEEK_SET) != 0) return;
+  std::string chunk(1 << 20, '\0');
+  std::int64_t left = seg.end - seg.start;
+  while (left > 0 && !seg.scan.stopped) {
+    const auto want = static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(chunk.size())));
+    const std::size_t got = std::fread(chunk.data(), 1, want, f.get());
+    if (got == 0) return;
+    scanChunk(seg.scan, std::string_view(chunk.data(), got), seg.faults);
+    left -= static_cast<std::int64_t>(got);
+  }
+  if (last) endScan(seg.scan, seg.faults);
+  seg.readOk = left == 0;
+}
+
+}  // namespace
+
+bool parallelScan(const std::string& name, std::uintmax_t size, const PrepPartTable& parts,
+                  const PrepOptions& options, unsigned threads, CorpusScan& out) {
+  const auto total = static_cast<std::int64_t>(size);
+  const std::vector<std::int64_t> points = splitPoints(name, total, threads < 1 ? 1 : threads);
+  std::vector<Segment> segs(points.size());
+  for (std::size_t k = 0; k < segs.size(); ++k) {
+    segs[k].start = points[k];
+    segs[k].end = k + 1 < points.size() ? points[k + 1] : total;
+  }
+  {
+    std::vector<std::thread> workers;
+    for (std::size_t k = 0; k < segs.size(); ++k)
+      workers.emplace_back(scanSegment, std::cref(name), std::cref(parts), std::cref(options), k + 1 == segs.size(),
+                           std::ref(segs[k]));
+    for (auto& w : workers) w.join();
+  }
+  for (const Segment& seg : segs)
+    if (!seg.readOk || seg.faults.faultCount > 0 || seg.scan.stopped) return false;
+
+  const std::size_t partCount = parts.parts.size();
+  const std::size_t inherited = inheritedPart(partCount);
+  beginScan(out, parts, name, options);
+  // What is in force at the end of the segments joined so far.
+  std::size_t part = 1;
+  int page = 0, lastPage = 0, descriptor = 110;
+  std::int64_t openBytes = 0, openWords = 0;
+  for (std::size_t k = 0; k < segs.size(); ++k) {
+    const CorpusScan& s = segs[k].scan;
+    const TlmMachine& m = s.machine;
+    if (k > 0) {
+      // The segment was read as starting in plain text outside any group.
+      const TlmMachine& before = segs[k - 1].scan.machine;
+      if (before.state != TlmMachine::State::plain || before.inGroup || before.justOpened || before.justClosed)
+        return false;
+      if (m.firstPageTag != 0 && m.firstPageTag < lastPage) return false;
+    }
+    auto target = [&](std::size_t p) { return p == inherited ? part : p; };
+    if (k > 0 && part == 0) return false;
+    for (std::size_t i = 0; i < WordTable_Size(s.words); ++i)
+      for (std::size_t p = 1; p <= s.words.partCount; ++p)
+        if (const std::uint32_t c = WordTable_Count(s.words, i, p))
+          WordTable_AddCount(out.words, WordTable_Word(s.words, i), target(p), c);
+    for (std::size_t p = 1; p <= s.words.partCount; ++p) {
+      out.partOccurrences[target(p)] += s.partOccurrences[p];
+      const auto pageOf = [&](int v) { return v == -1 ? (page == 0 ? 1 : page) : v; };
+      if (s.partFirstPage[p] != 0) {
+        if (out.partFirstPage[target(p)] == 0) out.partFirstPage[target(p)] = pageOf(s.partFirstPage[p]);
+        out.partLastPage[target(p)] = pageOf(s.partLastPage[p]);
+      }
+    }
+    out.occurrences += s.occurrences;
+    for (PageTag t : s.pageTags) {
+      if (t.descriptor == -1) t.descriptor = descriptor;
+      out.pageTags.push_back(t);
+    }
+    // Sentences across the boundary.
+    if (m.sentenceEndSeen) {
+      if (openBytes + m.firstSentenceBytes > prepBlockSize || openWords + m.firstSentenceWords > prepMaxSentenceWords)
+        return false;
+      openBytes = m.sentenceStartPending ? 0 : segs[k].end - m.sentenceOffset;
+      openWords = m.sentenceWords;
+    } else {
+      openBytes += segs[k].end - segs[k].start;
+      openWords += m.sentenceWords;
+      if (openBytes > prepBlockSize || openWords > prepMaxSentenceWords) return false;
+    }
+    part = m.currentPart == inherited ? part : m.currentPart;
+    if (m.currentPage != -1) page = m.currentPage;
+    if (m.lastPage > 0) lastPage = m.lastPage;
+    if (m.descriptor != -1) descriptor = m.descriptor;
+  }
+  // Words after the last sentence end are a fault the sequential pass reports.
+  if (openWords > 0 || out.occurrences == 0) return false;
+  out.machine.offset = total;
+  return true;
+}
