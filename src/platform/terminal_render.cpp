@@ -95,11 +95,11 @@ int ansiOfPcColour(int pc) {
   return ansi[static_cast<std::size_t>(pc & 7)] + (pc & 8);
 }
 
-std::string attributeSequence(const TerminalCaps& caps, std::uint8_t attr, bool monochrome) {
+std::string attributeSequence(const TerminalCaps& caps, std::uint8_t attr, bool monochrome, bool fromClean) {
   const int fg = attr & 0x0F;
   const int bg = (attr >> 4) & 0x07;
   const bool blinking = (attr & 0x80) != 0;
-  std::string s = caps.attrsOff;
+  std::string s = fromClean ? caps.attrsOff : std::string();
   if (monochrome) {
     // A monochrome display knows four looks: 70h reverse, 00h nothing,
     // foreground 1 underlined, anything else normal; bit 3 brightens.
@@ -171,7 +171,11 @@ TerminalRenderer::TerminalRenderer(TerminalCaps caps) : caps_(std::move(caps)) {
     colourSequence_[static_cast<std::size_t>(a)] =
         caps_.colours == ColourDepth::none ? monoSequence_[static_cast<std::size_t>(a)]
                                            : attributeSequence(caps_, attr, false);
+    coloursOnly_[static_cast<std::size_t>(a)] = attributeSequence(caps_, attr, false, false);
   }
+  // With eight colours the bright foregrounds are bold, which only a reset undoes.
+  coloursOnlyUsable_ = caps_.colours == ColourDepth::trueColour || caps_.colours == ColourDepth::palette256 ||
+                       caps_.colours == ColourDepth::ansi16;
 }
 
 void TerminalRenderer::setTerminalSize(int cols, int rows) {
@@ -221,7 +225,8 @@ void TerminalRenderer::render(const VideoState& video, std::string& out) {
       if (cornerScrolls && termRow == termRows_ - 1 && termCol == termColumns_ - 1) continue;
       moveTo(termRow, termCol, out);
       if (attr_ != cell.attr) {
-        out += sequences[cell.attr];
+        const bool plainToPlain = !mono && coloursOnlyUsable_ && attr_ >= 0 && (attr_ & 0x80) == 0 && (cell.attr & 0x80) == 0;
+        out += plainToPlain ? coloursOnly_[cell.attr] : sequences[cell.attr];
         attr_ = cell.attr;
       }
       out.append(g.bytes[cell.ch].data(), g.length[cell.ch]);

@@ -55,10 +55,11 @@ int nearestPalette256(Rgb rgb);
 // The ANSI colour number (0-15) of PC colour pc (0-15).
 int ansiOfPcColour(int pc);
 
-// The escape sequence that sets PC attribute attr from a clean state. With
+// The escape sequence that sets PC attribute attr from a clean state (with
+// fromClean=false, the colours alone, without resetting first). With
 // monochrome, attributes look as on a monochrome display: 07h normal, 0Fh
 // bright, 70h reverse, 01h underlined, 00h invisible, bit 7 blinking.
-std::string attributeSequence(const TerminalCaps& caps, std::uint8_t attr, bool monochrome);
+std::string attributeSequence(const TerminalCaps& caps, std::uint8_t attr, bool monochrome, bool fromClean = true);
 
 // Removes terminfo padding ("$<5>", "$<2*/>") from a capability string.
 std::string withoutPadding(std::string_view capability);
@@ -99,6 +100,10 @@ class TerminalRenderer {
   TerminalCaps caps_;
   std::array<std::string, 256> colourSequence_;
   std::array<std::string, 256> monoSequence_;
+  // The colours alone, for going from one plain colour attribute (no blink,
+  // no bold) to another without resetting the terminal's attributes first.
+  std::array<std::string, 256> coloursOnly_;
+  bool coloursOnlyUsable_ = false;
   std::array<Cell, screenColumns * screenRows> shown_{};
   bool valid_ = false;
   bool shownMono_ = false;

@@ -1,6 +1,7 @@
 #include "parallel_scan.h"
 
 #include <cstdio>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -80,6 +81,7 @@ bool parallelScan(const std::string& name, std::uintmax_t size, const PrepPartTa
                            std::ref(segs[k]));
     for (auto& w : workers) w.join();
   }
+  auto TJ = std::chrono::steady_clock::now();
   for (const Segment& seg : segs)
     if (!seg.readOk || seg.faults.faultCount > 0 || seg.scan.stopped) return false;
 
@@ -138,5 +140,7 @@ bool parallelScan(const std::string& name, std::uintmax_t size, const PrepPartTa
   // Words after the last sentence end are a fault the sequential pass reports.
   if (openWords > 0 || out.occurrences == 0) return false;
   out.machine.offset = total;
+  auto TM = std::chrono::steady_clock::now();
+  std::fprintf(stderr, "merge %.3f\n", std::chrono::duration<double>(TM-TJ).count());
   return true;
 }

@@ -1,12 +1,16 @@
 #include "prep_tool.h"
 
 #include <cstdio>
+#include <chrono>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string_view>
+#include <thread>
 
 #include "index_files.h"
+#include "parallel_scan.h"
 #include "part_table.h"
 #include "text_import.h"
 
@@ -31,6 +35,8 @@ constexpr const char* usageText =
     "  --index cle|form     mot d'index : la clé de l'annotation (par défaut) ou la forme\n"
     "                       visible du mot\n"
     "  --level P            seuil de spécificité des marques de BASE.HIE (0.05 par défaut)\n"
+    "  --threads N          nombre de lecteurs du texte (par défaut un par processeur\n"
+    "                       pour les textes de 16 Mo et plus)\n"
     "  --help               cette aide\n"
     "\n"
     "Statut de sortie : 0 succès, 1 défauts dans le corpus (rien n'est écrit),\n"
@@ -115,6 +121,13 @@ bool scanCorpus(const std::string& base, const PrepOptions& options, CorpusScan&
     err << "sermota-prep : impossible d'ouvrir " << tlmName << "\n";
     return false;
   }
+  unsigned threads = options.threads;
+  if (threads == 0) threads = size >= prepParallelFrom ? std::min(16u, std::thread::hardware_concurrency()) : 1;
+  if (threads > 1 && faults.faultCount == 0) {
+    if (size >= progressFrom)
+      err << "sermota-prep : lecture de " << tlmName << " (" << threads << " lecteurs)\n" << std::flush;
+    if (parallelScan(tlmName, size, parts, options, threads, scan)) return true;
+  }
   beginScan(scan, parts, tlmName, options);
   std::string chunk(readChunk, '\0');
   std::uintmax_t done = 0;
@@ -186,10 +199,13 @@ bool parseOptions(const std::vector<std::string>& args, std::size_t from, std::v
   for (std::size_t i = from; i < args.size(); ++i) {
     std::string a = args[i];
     std::string value;
-    const bool takesValue = a == "--index" || a == "--level";
+    const bool takesValue = a == "--index" || a == "--level" || a == "--threads";
     if (a.rfind("--index=", 0) == 0 || a.rfind("--level=", 0) == 0) {
       value = a.substr(8);
       a.resize(7);
+    } else if (a.rfind("--threads=", 0) == 0) {
+      value = a.substr(10);
+      a.resize(9);
     } else if (takesValue) {
       if (i + 1 >= args.size()) {
         err << "sermota-prep : l'option " << a << " demande une valeur\n";
@@ -214,6 +230,14 @@ bool parseOptions(const std::vector<std::string>& args, std::size_t from, std::v
         return false;
       }
       options.level = level;
+    } else if (a == "--threads") {
+      char* end = nullptr;
+      const long n = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || *end != '\0' || n < 1 || n > 64) {
+        err << "sermota-prep : --threads attend un nombre de 1 à 64, pas « " << value << " »\n";
+        return false;
+      }
+      options.threads = static_cast<unsigned>(n);
     } else if (a.size() > 1 && a[0] == '-') {
       err << "sermota-prep : option inconnue « " << a << " »\n";
       return false;
@@ -230,7 +254,10 @@ int Prep_Build(const std::string& rawBase, const PrepOptions& options, std::ostr
   const std::string base = basePath(rawBase);
   CorpusScan scan;
   PrepFaults faults;
+  auto T0 = std::chrono::steady_clock::now();
   if (!scanCorpus(base, options, scan, faults, err)) return prepExitFailure;
+  auto T1 = std::chrono::steady_clock::now();
+  std::fprintf(stderr, "scan %.3f\n", std::chrono::duration<double>(T1-T0).count());
   if (faults.faultCount > 0) {
     printFindings(faults, err);
     err << "sermota-prep : " << faults.faultCount << " défaut(s) dans le corpus " << base
@@ -239,6 +266,8 @@ int Prep_Build(const std::string& rawBase, const PrepOptions& options, std::ostr
   }
   BuiltCorpus built;
   buildCorpusFiles(scan, built, faults);
+  auto T2 = std::chrono::steady_clock::now();
+  std::fprintf(stderr, "files %.3f\n", std::chrono::duration<double>(T2-T1).count());
 
   std::vector<std::pair<std::string, const std::string*>> files;
   for (const BuiltFile& f : built.files) files.emplace_back(outputName(base, f.extension), &f.bytes);

@@ -44,7 +44,7 @@ class BadInputTest : public DataDirTest {
 };
 
 TEST_F(BadInputTest, StatisticsTables) {
-  FUZZ_SEEDS_OR_SKIP(all, "sta");
+  FUZZ_SEEDS(all, "sta");
   for (const FuzzSeed& seed : all) {
     SCOPED_TRACE(seed.name);
     freshState();
@@ -61,7 +61,7 @@ TEST_F(BadInputTest, StatisticsTables) {
 }
 
 TEST_F(BadInputTest, PageTables) {
-  FUZZ_SEEDS_OR_SKIP(all, "pag");
+  FUZZ_SEEDS(all, "pag");
   for (const FuzzSeed& seed : all) {
     SCOPED_TRACE(seed.name);
     freshState();
@@ -75,7 +75,7 @@ TEST_F(BadInputTest, PageTables) {
 }
 
 TEST_F(BadInputTest, TablesOfContents) {
-  FUZZ_SEEDS_OR_SKIP(all, "tab");
+  FUZZ_SEEDS(all, "tab");
   for (const FuzzSeed& seed : all) {
     SCOPED_TRACE(seed.name);
     freshState();
@@ -101,7 +101,7 @@ TEST_F(BadInputTest, TablesOfContents) {
 }
 
 TEST_F(BadInputTest, CorpusTexts) {
-  FUZZ_SEEDS_OR_SKIP(all, "text");
+  FUZZ_SEEDS(all, "text");
   for (const FuzzSeed& seed : all) {
     for (bool cut : {false, true}) {
       SCOPED_TRACE(seed.name + (cut ? ", cut" : ", uncut"));

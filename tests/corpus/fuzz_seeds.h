@@ -15,13 +15,8 @@ struct FuzzSeed {
   std::string bytes;
 };
 
-// The folder tests/fuzz: under SERMOTA_SOURCE_DIR when it is set, else
-// beside the folder of this header (the compiler names it by its full path).
-inline std::filesystem::path fuzzFolder() {
-  namespace fs = std::filesystem;
-  if (const char* source = std::getenv("SERMOTA_SOURCE_DIR")) return fs::path(source) / "tests" / "fuzz";
-  return fs::path(__FILE__).parent_path().parent_path() / "fuzz";
-}
+// The folder tests/fuzz of the source tree.
+inline std::filesystem::path fuzzFolder() { return std::filesystem::path(SERMOTA_SOURCE_DIR) / "tests" / "fuzz"; }
 
 // The seeds of one kind sorted by name; none when the folder is not found.
 inline std::vector<FuzzSeed> fuzzSeeds(const std::string& kind) {
@@ -39,6 +34,6 @@ inline std::vector<FuzzSeed> fuzzSeeds(const std::string& kind) {
   return out;
 }
 
-#define FUZZ_SEEDS_OR_SKIP(var, kind)                         \
+#define FUZZ_SEEDS(var, kind)                         \
   const std::vector<FuzzSeed> var = fuzzSeeds(kind);          \
-  if (var.empty()) GTEST_SKIP() << "no seed files in tests/fuzz/" kind " (sources not found)"
+  ASSERT_FALSE(var.empty()) << "no seed files in tests/fuzz/" kind

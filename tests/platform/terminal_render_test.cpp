@@ -68,15 +68,31 @@ TEST_F(RendererTest, OneChangedCellSendsOnlyThatCell) {
   EXPECT_EQ(render(), "@4,9;é");
   EXPECT_EQ(renderer.cellsSent(), 1);
   videoCell(0, 9, 4) = Cell{0x82, 0x1E};  // same character, new attribute
-  EXPECT_EQ(render(), "@4,9;<0><f11><g4>é");
+  EXPECT_EQ(render(), "@4,9;<f11><g4>é");
 }
 
 TEST_F(RendererTest, ARunOfChangedCellsNeedsOneMoveAndOneAttribute) {
   render();
   Video_PutString(11, 6, cp437("ab│c"), 0x70);
   Video_PutString(70, 6, "z", 0x70);
-  EXPECT_EQ(render(), "@5,10;<0><f0><g7>ab│c@5,69;z");
+  EXPECT_EQ(render(), "@5,10;<f0><g7>ab│c@5,69;z");
   EXPECT_EQ(renderer.cellsSent(), 5);
+}
+
+TEST_F(RendererTest, BlinkingIsResetBeforeTheNextAttribute) {
+  render();
+  Video_PutString(1, 1, "ab", 0x87);
+  Video_PutString(3, 1, "c", 0x70);
+  EXPECT_EQ(render(), "@0,0;<0><k><f7><g0>ab<0><f0><g7>c");
+  // With eight colours the bright half is bold: every change starts clean.
+  TerminalRenderer eight(readableCaps(ColourDepth::ansi8));
+  std::string out;
+  eight.render(videoState(), out);
+  Video_PutString(1, 1, "de", 0x7F);
+  Video_PutString(3, 1, "f", 0x70);
+  out.clear();
+  eight.render(videoState(), out);
+  EXPECT_EQ(out, "@0,0;<0><b><f7><g7>de<0><f0><g7>f");
 }
 
 TEST_F(RendererTest, AMenuBarMoveSendsOnlyTheTwoRows) {

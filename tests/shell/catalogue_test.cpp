@@ -103,7 +103,7 @@ TEST_F(CatalogueTest, UnreadableCatalogueShowsTheDosError) {
 // Damaged catalogues (tests/fuzz/catalogue/) still read as pairs of lines,
 // and the corpus menu they give stays inside its box.
 TEST_F(CatalogueTest, DamagedCataloguesReadAndShowSafely) {
-  FUZZ_SEEDS_OR_SKIP(all, "catalogue");
+  FUZZ_SEEDS(all, "catalogue");
   for (const FuzzSeed& seed : all) {
     SCOPED_TRACE(seed.name);
     resetProgramState();

@@ -133,7 +133,7 @@ TEST_F(PartTableTest, UnreadableFileShowsTheDosError) {
 // Damaged part files (tests/fuzz/part/) give at most twelve parts, fields
 // within their widths and the matching column width, without a message.
 TEST_F(PartTableTest, DamagedPartFilesReadSafely) {
-  FUZZ_SEEDS_OR_SKIP(all, "part");
+  FUZZ_SEEDS(all, "part");
   for (const FuzzSeed& seed : all) {
     SCOPED_TRACE(seed.name);
     resetProgramState();
