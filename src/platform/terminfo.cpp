@@ -9,8 +9,12 @@
 #include <term.h>
 
 bool Terminfo_Setup(int fd) {
+  // A second set-up replaces the description read before, which is freed.
+  TERMINAL* previous = cur_term;
   int status = 0;
-  return setupterm(nullptr, fd, &status) == OK;
+  if (setupterm(nullptr, fd, &status) != OK) return false;
+  if (previous != nullptr && previous != cur_term) del_curterm(previous);
+  return true;
 }
 
 std::string Terminfo_String(const char* name) {

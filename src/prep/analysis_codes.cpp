@@ -35,6 +35,21 @@ const std::array<Position, 8> laterPositions = {{
     {"temps", "124568"},
 }};
 
+// allowed[i][c]: code c is valid at position i + 1 (positions 3 to 10), or
+// for position 2 at allowedSubtype[part of speech][c].
+struct CodeTables {
+  std::array<std::array<bool, 256>, 10> allowed{};
+  std::array<std::array<bool, 256>, 10> allowedSubtype{};
+  CodeTables() {
+    for (std::size_t i = 0; i < laterPositions.size(); ++i)
+      for (const unsigned char c : laterPositions[i].codes) allowed[i + 2][c] = true;
+    for (std::size_t pos = 0; pos < subtypeCodes.size(); ++pos)
+      for (const unsigned char c : subtypeCodes[pos]) allowedSubtype[pos][c] = true;
+  }
+};
+
+const CodeTables codeTables;
+
 std::string describe(char c) {
   const auto u = static_cast<unsigned char>(c);
   if (u < 0x20 || u >= 0x7F) return "l'octet " + std::to_string(u);
@@ -61,8 +76,9 @@ std::string checkAnalysis(std::string_view analysis, std::size_t& position) {
       if (c < '1' || c > '9') return "partie du discours " + describe(c) + " inconnue (1 à 9)";
       partOfSpeech = c;
     } else if (i == 1) {
-      const std::string_view allowed = subtypeCodes[static_cast<std::size_t>(partOfSpeech - '0')];
-      if (allowed.find(c) == std::string_view::npos) {
+      const auto pos = static_cast<std::size_t>(partOfSpeech - '0');
+      if (!codeTables.allowedSubtype[pos][static_cast<unsigned char>(c)]) {
+        const std::string_view allowed = subtypeCodes[pos];
         if (allowed.empty())
           return "position 2 " + describe(c) + " : cette partie du discours n'a pas de sous-type";
         return std::string(partOfSpeech == '1' ? "conjugaison " : "sous-type ") + describe(c) +
@@ -70,7 +86,7 @@ std::string checkAnalysis(std::string_view analysis, std::size_t& position) {
       }
     } else {
       const Position& p = laterPositions[i - 2];
-      if (p.codes.find(c) == std::string_view::npos)
+      if (!codeTables.allowed[i][static_cast<unsigned char>(c)])
         return std::string(p.name) + " " + describe(c) + " inconnu (position " + std::to_string(i + 1) + ")";
     }
   }

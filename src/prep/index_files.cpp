@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <numeric>
+#include <thread>
 
 #include "collation.h"
 #include "specificity/specificity.h"
@@ -197,16 +198,34 @@ void buildCorpusFiles(const CorpusScan& scan, BuiltCorpus& out, PrepFaults& faul
     }
   }
 
-  // HIE with the specificity marks.
+  // HIE with the specificity marks, computed in slices by several threads
+  // when there are many words.
   const auto T = static_cast<double>(scan.occurrences);
-  std::string hie;
-  std::vector<std::string> marks(parts);
-  for (const std::uint32_t id : frequencyOrder(alphabetical, [&](std::uint32_t i) { return total[i]; })) {
-    for (std::size_t p = 1; p <= parts; ++p)
-      marks[p - 1] = specificityMark(T, static_cast<double>(scan.partOccurrences[p]), static_cast<double>(total[id]),
-                                     WordTable_Count(words, id, p), scan.options.level);
-    appendFields(hie, id, &marks);
+  const std::vector<std::uint32_t> hieOrder =
+      frequencyOrder(alphabetical, [&](std::uint32_t i) { return total[i]; });
+  const std::size_t slices =
+      hieOrder.size() < 20000 ? 1 : std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
+  std::vector<std::string> hieSlices(slices);
+  auto makeSlice = [&](std::size_t k) {
+    std::vector<std::string> marks(parts);
+    const std::size_t from = hieOrder.size() * k / slices, to = hieOrder.size() * (k + 1) / slices;
+    for (std::size_t j = from; j < to; ++j) {
+      const std::uint32_t id = hieOrder[j];
+      for (std::size_t p = 1; p <= parts; ++p)
+        marks[p - 1] = specificityMark(T, static_cast<double>(scan.partOccurrences[p]),
+                                       static_cast<double>(total[id]), WordTable_Count(words, id, p),
+                                       scan.options.level);
+      appendFields(hieSlices[k], id, &marks);
+    }
+  };
+  {
+    std::vector<std::thread> workers;
+    for (std::size_t k = 1; k < slices; ++k) workers.emplace_back(makeSlice, k);
+    makeSlice(0);
+    for (auto& w : workers) w.join();
   }
+  std::string hie;
+  for (const auto& slice : hieSlices) hie += slice;
 
   // FCO: the words present in every part.
   std::string fco;

@@ -1,7 +1,6 @@
 #include "parallel_scan.h"
 
 #include <cstdio>
-#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -81,7 +80,6 @@ bool parallelScan(const std::string& name, std::uintmax_t size, const PrepPartTa
                            std::ref(segs[k]));
     for (auto& w : workers) w.join();
   }
-  auto TJ = std::chrono::steady_clock::now();
   for (const Segment& seg : segs)
     if (!seg.readOk || seg.faults.faultCount > 0 || seg.scan.stopped) return false;
 
@@ -104,10 +102,11 @@ bool parallelScan(const std::string& name, std::uintmax_t size, const PrepPartTa
     }
     auto target = [&](std::size_t p) { return p == inherited ? part : p; };
     if (k > 0 && part == 0) return false;
-    for (std::size_t i = 0; i < WordTable_Size(s.words); ++i)
+    for (std::size_t i = 0; i < WordTable_Size(s.words); ++i) {
+      const std::size_t id = WordTable_Intern(out.words, WordTable_Word(s.words, i));
       for (std::size_t p = 1; p <= s.words.partCount; ++p)
-        if (const std::uint32_t c = WordTable_Count(s.words, i, p))
-          WordTable_AddCount(out.words, WordTable_Word(s.words, i), target(p), c);
+        out.words.counts[id * partCount + target(p) - 1] += WordTable_Count(s.words, i, p);
+    }
     for (std::size_t p = 1; p <= s.words.partCount; ++p) {
       out.partOccurrences[target(p)] += s.partOccurrences[p];
       const auto pageOf = [&](int v) { return v == -1 ? (page == 0 ? 1 : page) : v; };
@@ -140,7 +139,5 @@ bool parallelScan(const std::string& name, std::uintmax_t size, const PrepPartTa
   // Words after the last sentence end are a fault the sequential pass reports.
   if (openWords > 0 || out.occurrences == 0) return false;
   out.machine.offset = total;
-  auto TM = std::chrono::steady_clock::now();
-  std::fprintf(stderr, "merge %.3f\n", std::chrono::duration<double>(TM-TJ).count());
   return true;
 }

@@ -1,7 +1,6 @@
 #include "prep_tool.h"
 
 #include <cstdio>
-#include <chrono>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -254,10 +253,7 @@ int Prep_Build(const std::string& rawBase, const PrepOptions& options, std::ostr
   const std::string base = basePath(rawBase);
   CorpusScan scan;
   PrepFaults faults;
-  auto T0 = std::chrono::steady_clock::now();
   if (!scanCorpus(base, options, scan, faults, err)) return prepExitFailure;
-  auto T1 = std::chrono::steady_clock::now();
-  std::fprintf(stderr, "scan %.3f\n", std::chrono::duration<double>(T1-T0).count());
   if (faults.faultCount > 0) {
     printFindings(faults, err);
     err << "sermota-prep : " << faults.faultCount << " défaut(s) dans le corpus " << base
@@ -266,8 +262,6 @@ int Prep_Build(const std::string& rawBase, const PrepOptions& options, std::ostr
   }
   BuiltCorpus built;
   buildCorpusFiles(scan, built, faults);
-  auto T2 = std::chrono::steady_clock::now();
-  std::fprintf(stderr, "files %.3f\n", std::chrono::duration<double>(T2-T1).count());
 
   std::vector<std::pair<std::string, const std::string*>> files;
   for (const BuiltFile& f : built.files) files.emplace_back(outputName(base, f.extension), &f.bytes);

@@ -40,7 +40,7 @@ void resetWordTable(WordTable& table, std::size_t partCount) {
   table.partCount = partCount == 0 ? 1 : partCount;
 }
 
-void WordTable_AddCount(WordTable& t, std::string_view word, std::size_t part, std::uint32_t count) {
+std::size_t WordTable_Intern(WordTable& t, std::string_view word) {
   if (word.size() > 255) word = word.substr(0, 255);
   if ((t.hash.size() + 1) * 2 > t.slots.size()) grow(t);
   const std::uint32_t h = hashWord(word);
@@ -51,10 +51,8 @@ void WordTable_AddCount(WordTable& t, std::string_view word, std::size_t part, s
     if (slot == 0) break;
     if (static_cast<std::uint32_t>(slot >> 32) == h) {
       const std::size_t i = static_cast<std::uint32_t>(slot) - 1;
-      if (t.length[i] == word.size() && std::memcmp(t.arena.data() + t.start[i], word.data(), word.size()) == 0) {
-        t.counts[i * t.partCount + part - 1] += count;
-        return;
-      }
+      if (t.length[i] == word.size() && std::memcmp(t.arena.data() + t.start[i], word.data(), word.size()) == 0)
+        return i;
     }
     s = (s + 1) & mask;
   }
@@ -65,6 +63,11 @@ void WordTable_AddCount(WordTable& t, std::string_view word, std::size_t part, s
   t.hash.push_back(h);
   t.arena.append(word);
   t.counts.resize(t.counts.size() + t.partCount, 0);
+  return i;
+}
+
+void WordTable_AddCount(WordTable& t, std::string_view word, std::size_t part, std::uint32_t count) {
+  const std::size_t i = WordTable_Intern(t, word);
   t.counts[i * t.partCount + part - 1] += count;
 }
 

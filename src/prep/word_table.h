@@ -20,6 +20,9 @@ struct WordTable {
 
 void resetWordTable(WordTable& table, std::size_t partCount);
 
+// The number of word in the table, added with no occurrence if it is new.
+std::size_t WordTable_Intern(WordTable& table, std::string_view word);
+
 // Adds count occurrences of word (at most 255 characters) in part p (1-based).
 void WordTable_AddCount(WordTable& table, std::string_view word, std::size_t part, std::uint32_t count);
 
