@@ -31,6 +31,7 @@ struct GeneratorSettings {
   int wordsPerPage = 150;
   int vocabulary = 400;
   int descriptorEvery = 0;  // pages between descriptor changes (0: never)
+  int groupEvery = 0;       // words between two-word groups split by a line end (0: none)
   std::uint32_t seed = 1;
 };
 
@@ -60,6 +61,7 @@ inline GeneratedCorpus generateCorpus(const GeneratorSettings& s) {
   for (int p = 1; p <= s.parts; ++p) c.par += "Partie " + std::to_string(p) + "/P" + std::to_string(p) + "/Liv=L" + std::to_string(p) + "\r\n";
   std::string inForce = "0011";
   int page = 0, sentenceLeft = 3 + pick(15), lineLeft = 8;
+  bool inGroup = false;
   for (int w = 0; w < s.words; ++w) {
     const int part = w * s.parts / s.words;
     if (w == 0 || (w * s.parts / s.words) != ((w - 1) * s.parts / s.words))
@@ -81,7 +83,12 @@ inline GeneratedCorpus generateCorpus(const GeneratorSettings& s) {
     std::string form = key;
     for (char& ch : form)
       if (ch == ' ') ch = 'x';
-    c.tlm += form + "{" + key + "/2012110000}";
+    // A group of this word and the next, with a line end between them.
+    const bool opensGroup = s.groupEvery > 0 && w % s.groupEvery == 1 && w + 1 < s.words &&
+                            (w + 1) * s.parts / s.words == part && (w + 1) % s.wordsPerPage != 0 && sentenceLeft > 1;
+    const bool closesGroup = s.groupEvery > 0 && w % s.groupEvery == 2 && inGroup;
+    c.tlm += form + (opensGroup ? "{{" : "{") + key + "/2012110000}" + (closesGroup ? "}" : "");
+    inGroup = opensGroup;
     std::string indexWord = key;
     for (char& ch : indexWord)
       if (ch == ' ') ch = '+';
@@ -93,7 +100,7 @@ inline GeneratedCorpus generateCorpus(const GeneratorSettings& s) {
       c.tlm += pick(4) == 0 ? "?" : ".";
       sentenceLeft = 3 + pick(15);
     }
-    if (--lineLeft == 0) {
+    if (--lineLeft == 0 || inGroup) {
       c.tlm += "\r\n";
       lineLeft = 8;
     } else {

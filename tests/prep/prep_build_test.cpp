@@ -256,6 +256,52 @@ TEST(PrepBuild, GeneratedCorpusAgreesWithItsKnownCounts) {
   }
 }
 
+// Readers on segments of the text, joined, give exactly what one reader
+// gives: parts, pages, descriptors and sentences that run across segments,
+// groups split by a line end (where a segment may not start), faults.
+TEST(PrepBuild, SeveralReadersGiveTheFilesOfOne) {
+  ScratchDir dir;
+  GeneratorSettings settings;
+  settings.words = 150000;
+  settings.parts = 7;
+  settings.wordsPerPage = 120;
+  settings.descriptorEvery = 3;
+  settings.groupEvery = 5;
+  settings.vocabulary = 3000;
+  const GeneratedCorpus c = generateCorpus(settings);
+  writeBytes(dir.path() / "GEN.TLM", c.tlm);
+  writeBytes(dir.path() / "GEN.PAR", c.par);
+  const char* const extensions[] = {"ALP", "MOT", "HIE", "FCO", "H1", "H7", "STA", "TAB"};
+  std::map<std::string, std::string> one;
+  ASSERT_EQ(run({"build", dir.base("GEN"), "--threads", "1"}), prepExitOk);
+  for (const char* e : extensions) one[e] = readBytes(dir.path() / (std::string("GEN.") + e));
+  EXPECT_FALSE(fs::exists(dir.path() / "GEN.PAG"));  // the descriptor changes too often
+  for (const char* threads : {"2", "9", "31"}) {
+    SCOPED_TRACE(threads);
+    fs::remove(dir.path() / "GEN.TAB");
+    ASSERT_EQ(run({"build", dir.base("GEN"), "--threads", threads}), prepExitOk);
+    for (const char* e : extensions) EXPECT_EQ(readBytes(dir.path() / (std::string("GEN.") + e)), one[e]) << e;
+  }
+  // With fewer descriptor changes the page tables are written, the same way.
+  settings.descriptorEvery = 200;
+  const GeneratedCorpus d = generateCorpus(settings);
+  writeBytes(dir.path() / "GEN.TLM", d.tlm);
+  ASSERT_EQ(run({"build", dir.base("GEN"), "--threads", "1"}), prepExitOk);
+  const std::string pag = readBytes(dir.path() / "GEN.PAG");
+  ASSERT_FALSE(pag.empty());
+  ASSERT_EQ(run({"build", dir.base("GEN"), "--threads", "9"}), prepExitOk);
+  EXPECT_EQ(readBytes(dir.path() / "GEN.PAG"), pag);
+  // A fault in the middle is reported the same way.
+  std::string faulty = d.tlm;
+  faulty.insert(faulty.find("\r\n", faulty.size() / 2) + 2, "x{x}.\r\n");
+  writeBytes(dir.path() / "GEN.TLM", faulty);
+  std::string err1, err9;
+  EXPECT_EQ(run({"build", dir.base("GEN"), "--threads", "1"}, nullptr, &err1), prepExitFaults);
+  EXPECT_EQ(run({"build", dir.base("GEN"), "--threads", "9"}, nullptr, &err9), prepExitFaults);
+  EXPECT_EQ(err9, err1);
+  EXPECT_NE(err1.find("annotation sans « / »"), std::string::npos) << err1;
+}
+
 // Positioning with the page tables, as the program does it, lands on the
 // tag of the first page at or after the one asked for, with the reference
 // descriptor that reading the text from its start would give there.
