@@ -200,23 +200,21 @@ std::string envOr(const char* name) {
   return v ? std::string(v) : std::string();
 }
 
-std::string capability(const char* name) { return Terminfo_String(name); }
-
 TerminalCaps loadCaps() {
   TerminalCaps caps;
   caps.colours = chooseColourDepth(Terminfo_Number("colors"), Terminfo_Flag("RGB"), envOr("COLORTERM"), envOr("NO_COLOR"));
-  caps.cursorAddress = capability("cup");
-  if (const std::string s = capability("clear"); !s.empty()) caps.clearScreen = s;
-  caps.attrsOff = capability("sgr0");
-  caps.bold = capability("bold");
-  caps.underline = capability("smul");
-  caps.reverse = capability("rev");
-  caps.blink = capability("blink");
-  caps.invisible = capability("invis");
-  caps.foreground = capability("setaf");
-  caps.background = capability("setab");
-  caps.cursorVisible = capability("cnorm");
-  caps.cursorInvisible = capability("civis");
+  caps.cursorAddress = Terminfo_String("cup");
+  if (const std::string s = Terminfo_String("clear"); !s.empty()) caps.clearScreen = s;
+  caps.attrsOff = Terminfo_String("sgr0");
+  caps.bold = Terminfo_String("bold");
+  caps.underline = Terminfo_String("smul");
+  caps.reverse = Terminfo_String("rev");
+  caps.blink = Terminfo_String("blink");
+  caps.invisible = Terminfo_String("invis");
+  caps.foreground = Terminfo_String("setaf");
+  caps.background = Terminfo_String("setab");
+  caps.cursorVisible = Terminfo_String("cnorm");
+  caps.cursorInvisible = Terminfo_String("civis");
   caps.autoMargins = Terminfo_Flag("am");
   caps.eatNewlineGlitch = Terminfo_Flag("xenl");
   if ((caps.foreground.empty() || caps.background.empty()) && caps.colours != ColourDepth::trueColour)
@@ -262,6 +260,7 @@ class TerminalBackend final : public Backend {
   const VideoState* video_ = nullptr;
   std::uint64_t drawnVersion_ = 0;
   std::int64_t lastDrawMs_ = 0;
+  std::int64_t lastPollMs_ = 0;
   // Size for which the message about a too small terminal is on screen; 0 when none.
   int tooSmallColumns_ = 0, tooSmallRows_ = 0;
   bool inputEnded_ = false;
@@ -288,8 +287,8 @@ bool TerminalBackend::start(std::string& error) {
   hold.program = t;
 
   const TerminalCaps& caps = renderer_.caps();
-  const std::string enterScreen = capability("smcup");
-  const std::string leaveScreen = capability("rmcup");
+  const std::string enterScreen = Terminfo_String("smcup");
+  const std::string leaveScreen = Terminfo_String("rmcup");
   std::string enter = enterScreen + caps.cursorInvisible;
   // Without an alternate screen, the program's screen is at least not left behind.
   std::string leave = caps.attrsOff + caps.cursorVisible + (leaveScreen.empty() ? caps.clearScreen : leaveScreen);
@@ -428,11 +427,17 @@ bool TerminalBackend::waitKey(KeyEvent& key) {
 
 bool TerminalBackend::pollKey(KeyEvent& key) {
   if (!started_) return false;
+  if (decoder_.next(key)) return true;
+  // Long work may ask at every step: the terminal is looked at every few
+  // milliseconds only, which no typist notices.
+  const std::int64_t now = nowMs();
+  if (now - lastPollMs_ < 5) return false;
+  lastPollMs_ = now;
   handleEvents();
-  if (!decoder_.hasKey()) readInput(0);
-  // Long work asks for keys now and then: its screen is kept up to date.
+  readInput(0);
+  // Its screen is kept up to date meanwhile.
   const VideoState& video = videoState();
-  if (video.version != drawnVersion_ && nowMs() - lastDrawMs_ >= 40) draw(video);
+  if (video.version != drawnVersion_ && now - lastDrawMs_ >= 40) draw(video);
   return decoder_.next(key);
 }
 

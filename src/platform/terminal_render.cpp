@@ -4,6 +4,7 @@
 // attribute differs from the one in force.
 #include "terminal_render.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -225,7 +226,9 @@ void TerminalRenderer::render(const VideoState& video, std::string& out) {
       if (cornerScrolls && termRow == termRows_ - 1 && termCol == termColumns_ - 1) continue;
       moveTo(termRow, termCol, out);
       if (attr_ != cell.attr) {
-        const bool plainToPlain = !mono && coloursOnlyUsable_ && attr_ >= 0 && (attr_ & 0x80) == 0 && (cell.attr & 0x80) == 0;
+        // Between two plain colour attributes the colours alone will do.
+        const bool plainToPlain =
+            !mono && coloursOnlyUsable_ && attr_ >= 0 && (attr_ & 0x80) == 0 && (cell.attr & 0x80) == 0;
         out += plainToPlain ? coloursOnly_[cell.attr] : sequences[cell.attr];
         attr_ = cell.attr;
       }
@@ -244,8 +247,8 @@ void TerminalRenderer::render(const VideoState& video, std::string& out) {
     cursorShown_ = 0;
     return;
   }
-  const int col = video.cursorCol < 0 ? 0 : (video.cursorCol >= screenColumns ? screenColumns - 1 : video.cursorCol);
-  const int row = video.cursorRow < 0 ? 0 : (video.cursorRow >= screenRows ? screenRows - 1 : video.cursorRow);
+  const int col = std::clamp(video.cursorCol, 0, screenColumns - 1);
+  const int row = std::clamp(video.cursorRow, 0, screenRows - 1);
   moveTo(originRow_ + row, originColumn_ + col, out);
   if (cursorShown_ != 1) out += caps_.cursorVisible;
   cursorShown_ = 1;

@@ -31,12 +31,20 @@ std::vector<std::int64_t> splitPoints(const std::string& name, std::int64_t size
     const std::int64_t from = size * k / n;
     if (from <= points.back() || std::fseek(f.get(), static_cast<long>(from), SEEK_SET) != 0) continue;
     const std::size_t got = std::fread(window.data(), 1, window.size(), f.get());
-    for (std::size_t i = 0; i < got; ++i)
-      if (window[i] == '\n') {
-        const std::int64_t at = from + static_cast<std::int64_t>(i) + 1;
-        if (at < size) points.push_back(at);
-        break;
-      }
+    const std::string_view w(window.data(), got);
+    std::size_t lf = w.find('\n');
+    if (lf == std::string_view::npos) continue;
+    // A group may run over a line end: while the text after the line end
+    // closes a group before it opens one, move on to the end of the line
+    // that closes it. (A wrong guess only costs the sequential pass.)
+    while (lf != std::string_view::npos) {
+      const std::size_t close = w.find("}}", lf), open = w.find("{{", lf);
+      if (close == std::string_view::npos || (open != std::string_view::npos && open < close)) break;
+      lf = w.find('\n', close);
+    }
+    if (lf == std::string_view::npos) continue;
+    const std::int64_t at = from + static_cast<std::int64_t>(lf) + 1;
+    if (at < size && at > points.back()) points.push_back(at);
   }
   return points;
 }

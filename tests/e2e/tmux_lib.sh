@@ -5,6 +5,7 @@
 # Exits 77 (skipped) when tmux or the binary is missing.
 
 export LC_ALL=C.UTF-8
+unset TMUX  # the tests run their own server, even from inside tmux
 BIN=${1:?usage: test path/to/sermota}
 if ! command -v tmux >/dev/null 2>&1; then
   echo "SKIP: tmux is not installed"
@@ -16,8 +17,8 @@ if [ ! -x "$BIN" ]; then
 fi
 
 WORK=$(mktemp -d)
-SOCKET="sermota-e2e-$$"
-T() { tmux -L "$SOCKET" -f /dev/null "$@"; }
+SOCKET="$WORK/tmux.socket"  # removed with WORK
+T() { tmux -S "$SOCKET" -f /dev/null "$@"; }
 cleanup() {
   T kill-server >/dev/null 2>&1
   rm -rf "$WORK"
@@ -43,7 +44,7 @@ fail() {
 
 # Starts the server with its shell at 80 × 25.
 start_pane() {
-  T new-session -d -s e2e -x 80 -y 25 "env PS1='$ ' bash --norc --noprofile -i" || exit 1
+  T new-session -d -s e2e -x 80 -y 25 "env PS1='$ ' HISTFILE=/dev/null bash --norc --noprofile -i" || exit 1
   T set-option -t e2e remain-on-exit on >/dev/null
   wait_for '^\$( |$)' || { echo "FAIL: no shell prompt"; exit 1; }
 }
@@ -65,8 +66,7 @@ wait_for() {
   return 1
 }
 
-# Waits until the pane matches none of its former self: the screen settled
-# after a key (same text for 0.2 s, at most 5 s).
+# Waits until the screen has settled: the same text twice 0.2 s apart (at most 5 s).
 settle() {
   local before now k
   before=$(pane)
@@ -88,6 +88,16 @@ marker_row() {
       return
     fi
   done < <(pane)
+}
+
+# Waits up to 5 s until the menu marker is on the given row.
+wait_marker() {
+  local k
+  for ((k = 0; k < 50; k++)); do
+    [ "$(marker_row)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 # Row of the first line of the pane containing the text.

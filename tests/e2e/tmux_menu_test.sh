@@ -20,12 +20,12 @@ expect=("$((first + 1))" "$((first + 2))" "$((first + 1))" "$first" "$((first + 
 moves=(Down Down Up Up Up)
 for k in "${!moves[@]}"; do
   keys "${moves[$k]}"
-  settle
-  got=$(marker_row)
-  [ "$got" = "${expect[$k]}" ] || fail "after ${moves[*]:0:$((k + 1))} the marker is on row '$got', not ${expect[$k]}"
+  wait_marker "${expect[$k]}" ||
+    fail "after ${moves[*]:0:$((k + 1))} the marker is on row '$(marker_row)', not ${expect[$k]}"
 done
 # Esc and F3 do nothing in the main menu.
 keys Escape F3
+sleep 0.3
 settle
 [ "$(marker_row)" = "$((first + lines - 1))" ] || fail "Esc or F3 moved the marker"
 pane | grep -q "Informations" || fail "Esc or F3 left the main menu"

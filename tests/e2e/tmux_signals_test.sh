@@ -45,9 +45,10 @@ end_with SIGHUP "kill -HUP" 129
 # Ctrl+Z under the shell's job control, then fg.
 run_line "clear; stty -g > $WORK/stty.shell; echo AVANT-STOP; $BIN; echo SORTIE=\$?"
 if reach_main_menu; then
+  row=$(( $(marker_row) + 1 ))
   keys Down
-  settle
-  row=$(marker_row)
+  wait_marker "$row" || fail "Down did not move the marker"
+
   keys C-z
   wait_for 'Stopped' || fail "Ctrl+Z did not stop the program"
   alternate_on && fail "stopped: the alternate screen is still on"

@@ -31,7 +31,8 @@ constexpr const char* terminalType = "xterm-256color";
 
 // The program side: takes the terminal, shows a screen, then reports every
 // key it receives (two bytes: character, scan code) on reportFd. Some keys
-// end it: q by shutdown, d by destroying the backend, s and a by crashing.
+// end it: q by shutdown, d by destroying the backend, s and a by crashing;
+// p starts long work that only polls the keyboard until a key comes.
 [[noreturn]] void programSide(int reportFd) {
   resetVideoState();
   std::string error;
@@ -59,6 +60,16 @@ constexpr const char* terminalType = "xterm-256color";
         break;
       case 'a':
         std::abort();
+      case 'p': {
+        // Long work: writes, then only polls for a key.
+        Screen_Write("travail");
+        KeyEvent polled;
+        while (!backend->pollKey(polled)) {
+        }
+        const char got[2] = {static_cast<char>(polled.ch), static_cast<char>(polled.scan)};
+        n = ::write(reportFd, got, 2);
+        break;
+      }
       default:
         break;
     }
@@ -250,6 +261,17 @@ TEST_F(PtyTest, ATooSmallTerminalShowsAMessageAndKeysWaitForTheScreen) {
   type("y");
   ASSERT_TRUE(waitFor([&] { return reported.size() >= 3; }));
   EXPECT_EQ(keys(), "[121,0]");
+  type("q");
+  finish();
+}
+
+TEST_F(PtyTest, LongWorkThatPollsSeesKeysAndKeepsItsScreenUpToDate) {
+  type("p");
+  // Drawn while the program is busy, without waiting for a key.
+  ASSERT_TRUE(waitFor([&] { return output.find("travail") != std::string::npos; }));
+  type("z");
+  ASSERT_TRUE(waitFor([&] { return reported.size() >= 1 + 2 * 2; })) << keys();
+  EXPECT_EQ(keys(), "[112,0][122,0]");
   type("q");
   finish();
 }

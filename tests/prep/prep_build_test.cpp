@@ -10,6 +10,8 @@
 #include "corpus_scan.h"
 #include "generated_corpus.h"
 #include "index_files.h"
+#include "parallel_scan.h"
+#include "part_table.h"
 #include "prep_support.h"
 #include "prep_tool.h"
 
@@ -276,6 +278,15 @@ TEST(PrepBuild, SeveralReadersGiveTheFilesOfOne) {
   ASSERT_EQ(run({"build", dir.base("GEN"), "--threads", "1"}), prepExitOk);
   for (const char* e : extensions) one[e] = readBytes(dir.path() / (std::string("GEN.") + e));
   EXPECT_FALSE(fs::exists(dir.path() / "GEN.PAG"));  // the descriptor changes too often
+  // The segments do join (no fall-back to one reader).
+  {
+    PrepPartTable parts;
+    PrepFaults faults;
+    ASSERT_TRUE(readPartTable(c.par, "GEN.PAR", parts, faults));
+    CorpusScan scan;
+    EXPECT_TRUE(parallelScan(dir.base("GEN") + ".TLM", c.tlm.size(), parts, PrepOptions{}, 9, scan));
+    EXPECT_EQ(scan.occurrences, 150000u);
+  }
   for (const char* threads : {"2", "9", "31"}) {
     SCOPED_TRACE(threads);
     fs::remove(dir.path() / "GEN.TAB");

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <random>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -40,8 +42,11 @@ class ScratchDir {
     std::string name = std::string("sermota-prep-") + info->test_suite_name() + "-" + info->name();
     for (char& c : name)
       if (c == '/') c = '_';
+    // Unique per run: several builds of the tests may run at the same time.
+    std::random_device random;
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    name += "-" + std::to_string(random()) + "-" + std::to_string(stamp);
     path_ = fs::temp_directory_path() / name;
-    fs::remove_all(path_);
     fs::create_directories(path_);
   }
   ~ScratchDir() {
