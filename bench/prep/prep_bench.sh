@@ -24,9 +24,9 @@ if [ -x /usr/bin/time ]; then
 else
   # Without GNU time: seconds from date, memory unknown.
   t0=$(date +%s.%N); "$PREP" build "$DIR/BENCH" >/dev/null; t1=$(date +%s.%N)
-  echo "$(echo "$t1 - $t0" | bc) 0" > "$DIR/build.time"
+  awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a, 0 }' > "$DIR/build.time"
   t0=$(date +%s.%N); LC_ALL=C sort < "$DIR/WORDS.TXT" | uniq -c > "$DIR/sort.out"; t1=$(date +%s.%N)
-  echo "$(echo "$t1 - $t0" | bc) 0" > "$DIR/sort.time"
+  awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a, 0 }' > "$DIR/sort.time"
 fi
 read BUILD_S BUILD_KB < "$DIR/build.time"
 read SORT_S SORT_KB < "$DIR/sort.time"

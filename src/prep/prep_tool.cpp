@@ -164,13 +164,13 @@ bool writeAll(const std::vector<std::pair<std::string, const std::string*>>& fil
   };
   for (const auto& [path, bytes] : files) {
     const std::string tmp = path + ".prep-tmp";
-    temporaries.push_back(tmp);
     std::FILE* raw = std::fopen(tmp.c_str(), "wb");
     if (!raw) {
       err << "sermota-prep : impossible de créer " << tmp << "\n";
       cleanUp();
       return false;
     }
+    temporaries.push_back(tmp);
     const bool wrote = bytes->empty() || std::fwrite(bytes->data(), 1, bytes->size(), raw) == bytes->size();
     const bool flushed = std::fflush(raw) == 0;
     const bool closed = std::fclose(raw) == 0;

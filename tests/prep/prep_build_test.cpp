@@ -95,6 +95,20 @@ TEST(PrepBuild, FaultyCorpusWritesNothingAndKeepsTheOldFiles) {
     EXPECT_EQ(e.path().filename().string().find("tmp"), std::string::npos) << e.path();
 }
 
+TEST(PrepBuild, FileThatCannotBeWrittenLeavesEveryOldFile) {
+  ScratchDir dir;
+  copyMini(dir);
+  writeBytes(dir.path() / "MINI.ALP", "old");
+  // A directory in the way of one temporary file.
+  fs::create_directory(dir.path() / "MINI.STA.prep-tmp");
+  std::string err;
+  EXPECT_EQ(run({"build", dir.base("MINI")}, nullptr, &err), prepExitFailure);
+  EXPECT_NE(err.find("MINI.STA.prep-tmp"), std::string::npos) << err;
+  EXPECT_EQ(readBytes(dir.path() / "MINI.ALP"), "old");
+  EXPECT_FALSE(fs::exists(dir.path() / "MINI.HIE"));
+  EXPECT_FALSE(fs::exists(dir.path() / "MINI.ALP.prep-tmp"));
+}
+
 TEST(PrepBuild, StaleFilesOfAnEarlierBuildAreRemoved) {
   ScratchDir dir;
   copyMini(dir);
