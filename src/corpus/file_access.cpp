@@ -105,6 +105,12 @@ bool File_WriteLine(FileHandle handle, std::string_view text) {
   return File_Write(handle, bytes.data(), static_cast<std::uint16_t>(bytes.size()), written);
 }
 
+bool File_Rename(std::string_view from, std::string_view to) { return Host_Rename(cutName(from), cutName(to)); }
+
+bool File_Delete(std::string_view name) { return Host_Remove(cutName(name)); }
+
+bool File_FreeSpace(std::string_view dir, std::int64_t& bytes) { return Host_FreeSpace(dir, bytes); }
+
 std::uint8_t File_LastError() { return Host_LastError(); }
 
 void File_ReportError() {

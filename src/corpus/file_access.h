@@ -55,6 +55,14 @@ bool File_ReadLine(LineReader& reader, std::string& line);
 bool File_CreateText(std::string_view name, FileHandle& handle);
 // The text then LF CR, in one write.
 bool File_WriteLine(FileHandle handle, std::string_view text);
+// Gives the file `from` the name `to` in one step, replacing any file of
+// that name (a file written beside its final name and renamed once complete
+// is never seen half written).
+bool File_Rename(std::string_view from, std::string_view to);
+// Removes a file.
+bool File_Delete(std::string_view name);
+// Bytes free on the drive that holds the directory (the current one when empty).
+bool File_FreeSpace(std::string_view dir, std::int64_t& bytes);
 // DOS extended error code of the last failure.
 std::uint8_t File_LastError();
 // The French text of a DOS extended error code; false for 0 and above 90.

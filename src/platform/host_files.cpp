@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "codepage.h"
@@ -308,9 +310,35 @@ bool Host_Seek(std::uint8_t handle, std::int64_t offset, int origin, std::int64_
 }
 
 bool Host_Exists(std::string_view name) {
-  if (name.empty()) return false;
+  if (name.empty()) return fail(ENOENT);
   struct stat st{};
-  return ::stat(Host_ResolveName(name).c_str(), &st) == 0;
+  const std::string path = Host_ResolveName(name);
+  // A name that is not found leaves its error (2, or 3 for a missing
+  // directory) for the report that follows.
+  if (::stat(path.c_str(), &st) != 0) return failName(path, errno);
+  return true;
+}
+
+bool Host_Rename(std::string_view from, std::string_view to) {
+  const std::string source = Host_ResolveName(from);
+  const std::string target = Host_ResolveName(to);
+  if (::rename(source.c_str(), target.c_str()) != 0) return failName(source, errno);
+  return true;
+}
+
+bool Host_Remove(std::string_view name) {
+  const std::string path = Host_ResolveName(name);
+  if (::unlink(path.c_str()) != 0) return failName(path, errno);
+  return true;
+}
+
+bool Host_FreeSpace(std::string_view dir, std::int64_t& bytes) {
+  bytes = 0;
+  const std::string path = dir.empty() ? std::string(".") : Host_ResolveName(dir);
+  struct statvfs fs{};
+  if (::statvfs(path.c_str(), &fs) != 0) return failName(path, errno);
+  bytes = static_cast<std::int64_t>(fs.f_bavail) * static_cast<std::int64_t>(fs.f_frsize);
+  return true;
 }
 
 std::uint8_t Host_LastError() { return state.lastError; }

@@ -58,6 +58,14 @@ bool Host_Write(std::uint8_t handle, const void* buffer, std::size_t count, std:
 bool Host_Seek(std::uint8_t handle, std::int64_t offset, int origin, std::int64_t& newPosition);
 // A file or a directory of that name exists.
 bool Host_Exists(std::string_view name);
+// Gives the file `from` the name `to` in one step, replacing a file already
+// called `to`: a reader sees the old file or the new one, never a part.
+bool Host_Rename(std::string_view from, std::string_view to);
+// Removes a file (not a directory).
+bool Host_Remove(std::string_view name);
+// Bytes free for an ordinary user on the file system that holds the
+// directory `dir` (the current directory when empty); false when unknown.
+bool Host_FreeSpace(std::string_view dir, std::int64_t& bytes);
 
 // The DOS code of the last failure (0 before any).
 std::uint8_t Host_LastError();

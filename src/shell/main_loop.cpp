@@ -118,6 +118,13 @@ void defineProgramZones() {
   defineZone(5, 2, 9, 79, 23);
 }
 
+std::string startDirectory() {
+  // The host gives UTF-8; file names of the program are code page 437.
+  std::string start = cp437(Platform_CurrentDirectory());
+  if (start.empty() || start.back() != '/') start += '/';
+  return start;
+}
+
 void showMainMenu(int lastLabel) {
   ProgramState& s = programState();
   const int count = s.menuEntryCount;
@@ -146,9 +153,7 @@ void mainLoop() {
   s.centreWidth = 77;
   s.endReached = false;
 
-  std::string start = Platform_CurrentDirectory();
-  if (start.empty() || start.back() != '/') start += '/';
-  s.startDir = start;
+  s.startDir = startDirectory();
   s.dataDir = File_ProgramDir();
 
   s.clearToRow = 24;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The program's entry: sets the screen up, runs the menus, and ends the
 // process with exit code 0.
@@ -23,3 +24,6 @@ int labelOfLine(int line);
 void makeProgramWindows();
 // The five screen zones.
 void defineProgramZones();
+// The current directory as the program names files in it: code page 437,
+// ending with the separator.
+std::string startDirectory();

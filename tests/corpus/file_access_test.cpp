@@ -121,8 +121,11 @@ TEST_F(FileAccessTest, NamesAreFoundWhateverTheirCase) {
     File_Close(h);
   }
   EXPECT_TRUE(File_Exists(path("SUB")));  // directories exist too
+  // A name not found leaves the code the main loop reports after the entry.
   EXPECT_FALSE(File_Exists(path("CATAL.DA")));
+  EXPECT_EQ(File_LastError(), 2);
   EXPECT_FALSE(File_Exists(path("NOPE\\CATAL.DAT")));
+  EXPECT_EQ(File_LastError(), 3);
   EXPECT_FALSE(File_Exists(""));
 }
 

@@ -1,9 +1,12 @@
 // The main menu as the user sees it: its two sizes, the bar, the printer line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "corpus/data_dir_fixture.h"
+#include "corpus/file_access.h"
 #include "platform/codepage.h"
 #include "platform/text_screen.h"
 #include "shell/entries.h"
@@ -169,6 +172,33 @@ TEST_F(MainMenuTest, PrinterLineInPrintModeLeavesTheMenuDrawn) {
   programState().printMode = false;
   runMenu(12, 1, "<Enter>");
   EXPECT_EQ(screenRow(6), "");  // any other choice clears the work area
+}
+
+class StartDirectoryTest : public DataDirTest {
+ protected:
+  void TearDown() override {
+    std::filesystem::current_path(before_);
+    DataDirTest::TearDown();
+  }
+  std::filesystem::path before_ = std::filesystem::current_path();
+};
+
+TEST_F(StartDirectoryTest, NamesFilesOfTheCurrentDirectoryInTheProgramsCodePage) {
+  namespace fs = std::filesystem;
+  // French users keep their work in folders named with accents.
+  const fs::path folder = fs::path(dir_) / "Élèves de 3e";
+  fs::create_directory(folder);
+  fs::current_path(folder);
+  const std::string start = startDirectory();
+  EXPECT_EQ(start, cp437(folder.string()) + "/");
+  // A word list named from it lands in that folder.
+  FileHandle handle = 0;
+  ASSERT_TRUE(File_CreateText(start + "LISTE1A.DAT", handle));
+  EXPECT_TRUE(File_Close(handle));
+  EXPECT_TRUE(fs::exists(folder / "LISTE1A.DAT"));
+
+  fs::current_path("/");
+  EXPECT_EQ(startDirectory(), "/");
 }
 
 }  // namespace

@@ -1,0 +1,57 @@
+// The help menu of the result viewer and the corpus translation and
+// vocabulary it offers.
+#include "info/help_menu.h"
+
+#include <string>
+#include <vector>
+
+#include "corpus/file_access.h"
+#include "info/info_viewer.h"
+#include "output/report.h"
+#include "platform/text_screen.h"
+#include "platform/video.h"
+#include "shell/program_state.h"
+#include "ui/screen.h"
+#include "ui/windows.h"
+
+namespace {
+
+constexpr std::string_view helpWindow = "aide";
+// The translation and the vocabulary are shown whole: every page an
+// information file can number.
+constexpr std::int32_t lastNumberedPage = 99999;
+
+constexpr const char* helpLabels[] = {"civilisation", "traduction", "vocabulaire", "corpus", "logiciel"};
+
+}  // namespace
+
+int helpMenu() {
+  std::vector<int> entries = {helpCivilisation};
+  if (File_Exists(corpusFileName("TRA"))) entries.push_back(helpTranslation);
+  if (File_Exists(corpusFileName("VOC"))) entries.push_back(helpVocabulary);
+  entries.push_back(helpCorpus);
+  entries.push_back(helpSoftware);
+
+  const int zone = currentZone();
+  Window_Open(helpWindow, true);
+  const std::uint8_t attr = Screen_Attr();
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    Video_PutString(1, static_cast<int>(i) + 1,
+                    std::string("     ") + helpLabels[entries[i] - helpCivilisation], attr);
+  const int line = listSelect(1, static_cast<int>(entries.size()));
+  Window_Close(helpWindow);
+  // Closing the window leaves the whole screen active: the caller's zone comes back.
+  selectZone(zone);
+  return line == 0 ? helpNone : entries[static_cast<std::size_t>(line - 1)];
+}
+
+void showTranslation() {
+  // Page n of a translation translates page n of the text: while the text is
+  // read (entries 2 and 3) the translation opens at the page being read.
+  const ProgramState& s = programState();
+  std::int32_t page = 0;
+  if ((s.menuChoice == 2 || s.menuChoice == 3) && reportHooks().currentPage) page = reportHooks().currentPage();
+  showInfoFile(corpusFileName("TRA"), 1, lastNumberedPage, "", "", page);
+}
+
+void showVocabulary() { showInfoFile(corpusFileName("VOC"), 1, lastNumberedPage, "", ""); }

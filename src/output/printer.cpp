@@ -1,0 +1,166 @@
+#include "output/printer.h"
+
+#include <string>
+
+#include "corpus/block_reader.h"
+#include "corpus/file_access.h"
+#include "platform/codepage.h"
+#include "platform/keyboard.h"
+#include "platform/printer_port.h"
+#include "platform/text_screen.h"
+#include "shell/program_state.h"
+#include "ui/dialogs.h"
+#include "ui/screen.h"
+
+namespace {
+
+PrinterState printer;
+
+constexpr std::uint8_t carriageReturn = 0x0D;
+constexpr std::uint8_t lineFeed = 0x0A;
+constexpr std::uint8_t formFeed = 0x0C;
+
+std::string deviceName(std::uint8_t n) { return "LPT" + std::to_string(n); }
+
+// The file a device writes to when no variable names another destination.
+std::string defaultDeviceFile(std::uint8_t n) { return programState().startDir.str() + deviceName(n) + ".txt"; }
+
+// The printer stopped in the middle of a run: say so once, and leave the entry.
+void interrupted(bool& printerOn) {
+  messageBox("Impression interrompue !");
+  BlockReaderState& b = blockReader();
+  if (b.textHandle != 0) {
+    File_Close(b.textHandle);
+    b.textHandle = 0;
+  }
+  printerOn = false;
+  programState().backToMenu = true;
+}
+
+bool anyMarks() {
+  for (int s = 1; s <= 3; ++s)
+    if (!printer.selectionMarks[static_cast<std::size_t>(s)].on.empty() ||
+        !printer.selectionMarks[static_cast<std::size_t>(s)].off.empty())
+      return true;
+  return false;
+}
+
+}  // namespace
+
+PrinterState& printerState() { return printer; }
+
+void resetPrinter() {
+  resetPrinterPort();
+  printer = PrinterState{};
+}
+
+bool Printer_Open(std::uint8_t n) {
+  // A device left open by an interrupted run is closed first.
+  if (printer.deviceOpen) Printer_Close();
+  printer.deviceOpen = Port_Open(n, defaultDeviceFile(n));
+  return printer.deviceOpen;
+}
+
+void Printer_Char(bool& printerOn, std::uint8_t byte) {
+  if (!printerOn) return;
+  printerOn = Port_WriteByte(byte);
+  if (!printerOn) interrupted(printerOn);
+}
+
+void Printer_Text(bool& printerOn, std::string_view text) {
+  for (char c : text) {
+    if (!printerOn) return;
+    Printer_Char(printerOn, static_cast<std::uint8_t>(c));
+  }
+}
+
+void Printer_Line(bool& printerOn, std::string_view text) {
+  Printer_Text(printerOn, text);
+  Printer_Char(printerOn, carriageReturn);
+  Printer_Char(printerOn, lineFeed);
+}
+
+void Printer_NewLine(bool& printerOn) {
+  Printer_Char(printerOn, lineFeed);
+  Printer_Char(printerOn, carriageReturn);
+}
+
+void Printer_FormFeed(bool& printerOn) { Printer_Char(printerOn, formFeed); }
+
+void Printer_Close() {
+  if (printer.deviceOpen) Port_Close();
+  printer.deviceOpen = false;
+}
+
+void Printer_UseDefaultMarks() {
+  printer.selectionMarks[1] = PrinterMarks{"*", "*"};
+  printer.selectionMarks[2] = PrinterMarks{"[", "]"};
+  printer.selectionMarks[3] = PrinterMarks{"{", "}"};
+}
+
+bool Printer_Setup() {
+  ProgramState& ps = programState();
+  const std::uint8_t normal = ps.screenColours.normalAttr;
+  std::uint8_t number = printer.printerNumber >= 1 && printer.printerNumber <= 9 ? printer.printerNumber : 1;
+
+  Screen_SetAttr(normal);
+  Screen_Clear();
+  Screen_GotoXY(10, 3);
+  Screen_Write(cp437("Edition des résultats sur l'imprimante"));
+  Screen_GotoXY(10, 6);
+  Screen_Write(cp437("Numéro de l'imprimante (LPT1 à LPT9) : LPT"));
+  const int numberX = Screen_WhereX();
+  Screen_GotoXY(10, 8);
+  Screen_Write(cp437("Choisissez un chiffre de 1 à 9, puis validez avec Entrée."));
+  menuKeyBar(false);
+
+  // Where the printed pages go, shown under the question for the number chosen.
+  auto showDestination = [&] {
+    Screen_GotoXY(10, 10);
+    Screen_ClearEol();
+    std::string where = Port_Destination(number, defaultDeviceFile(number));
+    if (where.size() > 55) where = "..." + where.substr(where.size() - 52);
+    Screen_Write(cp437("Destination : ") + cp437(where));
+  };
+
+  flushKeyboard();
+  for (;;) {
+    Screen_GotoXY(numberX, 6);
+    writeKeyText(std::string(1, static_cast<char>('0' + number)));
+    showDestination();
+    Screen_GotoXY(numberX, 6);
+    showCursor();
+    ps.lastKey = readKey();
+    hideCursor();
+    if (ps.lastKey.isLeave()) {
+      menuKeyBar(true);
+      ps.backToMenu = true;
+      ps.stopRequested = true;
+      return false;
+    }
+    if (ps.lastKey.isChar(keyEnter)) break;
+    if (ps.lastKey.length == 1 && ps.lastKey.bytes[0] >= '1' && ps.lastKey.bytes[0] <= '9')
+      number = static_cast<std::uint8_t>(ps.lastKey.bytes[0] - '0');
+  }
+
+  Screen_GotoXY(10, 8);
+  Screen_ClearEol();
+  Screen_GotoXY(10, 13);
+  Screen_Write(cp437("Les mots trouvés par une recherche peuvent être marqués à l'impression :"));
+  Screen_GotoXY(10, 14);
+  Screen_Write(cp437("*mot* pour la sélection 1, [mot] pour la 2, {mot} pour la 3."));
+  const bool marks = askYesNo(10, 16, cp437("Marquer les mots trouvés"), anyMarks());
+  if (ps.backToMenu) return false;
+
+  printer.printerNumber = number;
+  if (marks) {
+    Printer_UseDefaultMarks();
+  } else {
+    for (PrinterMarks& m : printer.selectionMarks) m = PrinterMarks{};
+  }
+  printer.printMarkOn.clear();
+  printer.printMarkOff.clear();
+  // A printer that failed earlier gets another chance each time print mode starts.
+  ps.printerOn = true;
+  return true;
+}

@@ -1,0 +1,67 @@
+// The printer driver behind print mode: opens the printer device "LPT" + n,
+// sends bytes one at a time so that a failure is noticed on the byte where it
+// happens, ends lines and pages, and reports an interrupted print run.
+//
+// Every printing operation takes printerOn (ProgramState) as its in-out
+// flag: it does nothing while the flag is false and clears it on failure,
+// after showing "Impression interrompue !" and setting backToMenu.
+//
+// Where the bytes of device n go is decided by the host side
+// (platform/printer_port.h): the command or file named by SERMOTA_PRINTERn or
+// SERMOTA_PRINTER, by default the file LPTn.txt of the start directory.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/bstring.h"
+
+// The begin and end texts written around the words of one selection in
+// printed search results.
+struct PrinterMarks {
+  BString<10> on;
+  BString<10> off;
+};
+
+struct PrinterState {
+  std::uint8_t printerNumber = 1;  // the n of "LPT" + n, 1..9
+  bool deviceOpen = false;         // Printer_Open succeeded and Printer_Close has not run
+  // Marks of selections 1..3 (index 0 unused); empty at start-up.
+  std::array<PrinterMarks, 4> selectionMarks{};
+  // The pair in force: set to a selection's marks while one of its words is
+  // written, empty otherwise; Out_Text wraps every printed piece in them.
+  BString<10> printMarkOn;
+  BString<10> printMarkOff;
+};
+
+PrinterState& printerState();
+// Closes the device if open and puts every field back (tests).
+void resetPrinter();
+
+// Opens device "LPT" + n for writing. False, with nothing shown, on failure.
+bool Printer_Open(std::uint8_t n);
+// Sends one byte while printerOn holds; on failure shows "Impression
+// interrompue !", closes the file being read by blocks and sets backToMenu.
+void Printer_Char(bool& printerOn, std::uint8_t byte);
+// The characters one by one, stopping after the first failure.
+void Printer_Text(bool& printerOn, std::string_view text);
+// The text, then CR, then LF, each only while printerOn holds.
+void Printer_Line(bool& printerOn, std::string_view text);
+// The row end of a printed report: LF then CR (the CR only while printerOn holds).
+void Printer_NewLine(bool& printerOn);
+// One form feed.
+void Printer_FormFeed(bool& printerOn);
+void Printer_Close();
+
+// The dialogue of the printer entry, run in the current zone before print
+// mode is switched on: asks the printer number (1 to 9, the current one
+// offered) and whether printed search results mark the words of each
+// selection; sets printerNumber and the six marks, and makes printerOn true
+// again. Returns false, changing nothing, when the user leaves with F3 or Esc
+// (backToMenu is then set): print mode must not start.
+bool Printer_Setup();
+
+// The marks Printer_Setup gives when the user asks for marking: selection 1
+// "*" … "*", selection 2 "[" … "]", selection 3 "{" … "}".
+void Printer_UseDefaultMarks();

@@ -1,0 +1,450 @@
+#include "output/report.h"
+
+#include <algorithm>
+#include <new>
+
+#include "corpus/block_reader.h"
+#include "output/printer.h"
+#include "output/viewer.h"
+#include "platform/codepage.h"
+#include "platform/keyboard.h"
+#include "platform/text_screen.h"
+#include "shell/program_state.h"
+#include "ui/dialogs.h"
+#include "ui/screen.h"
+
+namespace {
+
+ReportState report;
+ReportHooks hooks;
+
+constexpr std::string_view leftMargin = "     ";
+constexpr int statusRow = 23;
+
+std::int32_t specChoiceNow() { return hooks.specChoice ? hooks.specChoice() : 0; }
+
+// Entry 10 showing the specific words in the hierarchical index: two rows per entry.
+bool twoRowsPerEntry() { return programState().menuChoice == 10 && specChoiceNow() == 1; }
+
+// Letters and digits of code page 437: a contexts line without any of them
+// is only spaces and punctuation.
+bool isLetterOrDigit(std::uint8_t c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0x80 && c <= 0xA5) ||
+         (c >= 0xE0 && c <= 0xEB);
+}
+
+bool holdsLetterOrDigit(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return isLetterOrDigit(static_cast<std::uint8_t>(c)); });
+}
+
+// Writes text from the cursor, cut to the region's width, without letting a
+// character in the last column wrap the cursor onto the next row (which would
+// end the row twice, or scroll the zone, once the row is ended). With
+// clearRest the row is blanked after the text, so that a shorter line leaves
+// nothing of the one it replaces.
+void writeInRow(std::string_view text, const std::uint8_t* attrs, bool clearRest) {
+  const int room = Screen_RegionWidth() - Screen_WhereX() + 1;
+  const std::size_t n = std::min(text.size(), static_cast<std::size_t>(std::max(room, 0)));
+  const std::uint8_t saved = Screen_Attr();
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint8_t attr = attrs ? attrs[i] : saved;
+    const auto ch = static_cast<std::uint8_t>(text[i]);
+    if (i + 1 == n && static_cast<int>(n) == room) {
+      Bios_WriteCharAttr(ch, attr, 1);  // the cursor stays on the last column
+    } else {
+      Screen_SetAttr(attr);
+      Screen_WriteChar(ch);
+    }
+  }
+  Screen_SetAttr(saved);
+  if (clearRest && static_cast<int>(n) < room) Screen_ClearEol();
+}
+
+void emptyLine(ResultLine& line) {
+  line.text.clear();
+  line.attr.fill(programState().screenColours.normalAttr);
+}
+
+// Takes a new stored line from the budget and links it at the end of the list.
+void takeResultLine() {
+  ReportState& r = report;
+  auto* line = new (std::nothrow) ResultLine;
+  if (line == nullptr) {
+    r.memoryOk = false;
+    r.currentLine = nullptr;
+    return;
+  }
+  r.resultMemoryUsed += resultLineCost;
+  r.memoryOk = r.resultMemory - r.resultMemoryUsed > resultMemoryReserve;
+  if (r.resultsFirst == nullptr) r.resultsFirst = line;
+  line->prev = r.resultsLast;
+  if (r.resultsLast != nullptr) r.resultsLast->next = line;
+  emptyLine(*line);
+  r.currentLine = line;
+  r.resultsLast = line;
+}
+
+void pageBreak() {
+  ProgramState& ps = programState();
+  if (ps.printerOn) Printer_FormFeed(ps.printerOn);
+  report.lineOnPage = 1;
+}
+
+// The entries whose printed pages repeat the column titles.
+bool repeatsHeaderLine(int entry) { return entry == 3 || entry == 4 || entry == 5 || entry == 6 || entry == 10; }
+
+// Every condition under which a direct-line report has nothing more to give.
+bool reportAtEnd() {
+  const ProgramState& ps = programState();
+  const BlockReaderState& b = blockReader();
+  return b.textPos >= b.textCount && report.reportDone && b.endOfText && ps.menuChoice > 2 && !ps.backToMenu;
+}
+
+}  // namespace
+
+ReportState& reportState() { return report; }
+
+void resetReport() {
+  Out_FreeLines();
+  report = ReportState{};
+}
+
+ReportHooks& reportHooks() { return hooks; }
+void resetReportHooks() { hooks = ReportHooks{}; }
+
+void Out_FreeLines() {
+  ResultLine* line = report.resultsFirst;
+  while (line != nullptr) {
+    ResultLine* next = line->next;
+    delete line;
+    line = next;
+  }
+  report.resultsFirst = report.resultsLast = report.currentLine = nullptr;
+  report.topShown = report.bottomShown = nullptr;
+  report.resultMemoryUsed = 0;
+  report.memoryOk = true;
+}
+
+void Out_NewLine() {
+  if (programState().printMode) {
+    report.lineText.clear();
+  } else {
+    takeResultLine();
+  }
+  report.column = 0;
+  Out_Text(leftMargin);
+}
+
+void Out_Text(std::string_view text) {
+  const ProgramState& ps = programState();
+  std::string cleaned = hooks.cleanForDisplay ? hooks.cleanForDisplay(text) : std::string(text);
+  if (ps.printMode) {
+    const PrinterState& p = printerState();
+    report.lineText += p.printMarkOn.view();
+    report.lineText += cleaned;
+    report.lineText += p.printMarkOff.view();
+  } else if (!ps.backToMenu && report.currentLine != nullptr) {
+    ResultLine& line = *report.currentLine;
+    line.text += cleaned;
+    const std::int64_t last = std::min<std::int64_t>(resultLineWidth, report.column + std::ssize(cleaned));
+    for (std::int64_t i = report.column; i < last; ++i) line.attr[static_cast<std::size_t>(i)] = Screen_Attr();
+  }
+  report.column += std::ssize(cleaned);
+}
+
+void Out_SetLine(std::string_view text, std::uint8_t attr) {
+  if (programState().printMode) {
+    report.lineText = text;
+    report.column = std::ssize(report.lineText.view());
+    return;
+  }
+  if (report.currentLine == nullptr) return;
+  ResultLine& line = *report.currentLine;
+  emptyLine(line);
+  line.text = text;
+  std::fill_n(line.attr.begin(), line.text.size(), attr);
+  report.column = std::ssize(line.text.view());
+}
+
+void Out_ShowLine(const ResultLine& line) { writeInRow(line.text.view(), line.attr.data(), true); }
+
+void Out_EndLine() {
+  ProgramState& ps = programState();
+  ViewerState& v = viewerState();
+  if (ps.printMode) {
+    if (!(ps.menuChoice == 3 && !holdsLetterOrDigit(report.lineText.view()))) Out_Line(report.lineText.view());
+    if (!ps.stopRequested && report.memoryOk) Out_NewLine();
+  } else if (report.currentLine == nullptr || ps.backToMenu) {
+    // No record could be taken (the report stops below), or the report was
+    // left: nothing is shown.
+  } else if (ps.menuChoice == 3 && !holdsLetterOrDigit(report.currentLine->text.view())) {
+    emptyLine(*report.currentLine);
+    report.column = 0;
+    Out_Text(leftMargin);
+  } else {
+    report.bottomShown = report.currentLine;
+    Out_ShowLine(*report.currentLine);
+    if (report.lineOnPage == 1) report.topShown = report.bottomShown;
+    if (v.oneMoreLine) {
+      if (report.topShown != nullptr && report.topShown->next != nullptr) report.topShown = report.topShown->next;
+      v.oneMoreLine = false;
+    }
+    Out_Advance(1);
+    if (!ps.stopRequested && report.memoryOk) Out_NewLine();
+  }
+  if (!report.memoryOk) ps.stopRequested = true;
+}
+
+void Out_Line(std::string_view text) {
+  ProgramState& ps = programState();
+  if (ps.backToMenu) return;
+  if (ps.printMode) {
+    if (ps.printerOn) Printer_Text(ps.printerOn, text);
+    if (ps.printerOn) Out_Advance(1);
+  } else {
+    writeInRow(text, nullptr, true);
+    Out_Advance(1);
+  }
+  ++report.lineCount;
+}
+
+void Out_Advance(std::int64_t n) {
+  ProgramState& ps = programState();
+  if (ps.backToMenu || n < 1) return;
+  for (std::int64_t row = 0; row < n; ++row) {
+    // The viewer of an earlier row may have ended the report.
+    if (ps.backToMenu) return;
+    if (ps.printMode) {
+      menuKeyBar(false);
+      if (Kbd_KeyWaiting()) {
+        const KeyString key = readKey();
+        flushKeyboard();
+        if (key.isLeave()) {
+          ps.backToMenu = true;
+          ps.stopRequested = true;
+        }
+      }
+      if (ps.printerOn) Printer_NewLine(ps.printerOn);
+      if (!ps.printerOn) return;
+    } else {
+      Screen_WriteLn();
+    }
+    ++report.lineOnPage;
+
+    if (ps.printMode && report.lineOnPage > ps.pageLength - 4) {
+      pageBreak();
+      if (!ps.printerOn) return;
+      if (repeatsHeaderLine(ps.menuChoice) && ps.partCount > 1 && !ps.stopRequested) {
+        Printer_Line(ps.printerOn, report.headerLine.view());
+        if (ps.printerOn) Printer_NewLine(ps.printerOn);
+        if (!ps.printerOn) return;
+        report.lineOnPage += 2;
+      }
+    }
+
+    const bool atEnd = reportAtEnd();
+    if (report.lineOnPage > ps.pageLength || atEnd) {
+      if (atEnd && ps.menuChoice >= 4) {
+        Out_End(ps.menuChoice);
+        if (twoRowsPerEntry()) {
+          ++report.lineOnPage;
+          ++report.lineCount;
+        }
+      } else {
+        Out_Message({});
+      }
+      if (!ps.printMode && report.lineOnPage < ps.pageLength) clearRows(report.lineOnPage, ps.pageLength);
+      Viewer_Run();
+    }
+  }
+}
+
+void Out_Cell(std::string_view word) {
+  ProgramState& ps = programState();
+  if (ps.backToMenu) return;
+  ++report.cellNo;
+  std::int64_t gap = 24 - std::ssize(word) - std::ssize(report.lineText.view());
+  int cells = 1;
+  if (gap < 0) {
+    gap += 26;
+    cells = 2;
+    ++report.cellNo;
+  }
+  if (report.cellNo > 3) {
+    Out_Advance(1);
+    report.cellNo = cells;
+  }
+  std::string text(word);
+  text += spaces(static_cast<int>(std::max<std::int64_t>(gap, 0)));
+  text += report.lineText.view();
+  report.lineText = text;
+  if (ps.printMode) {
+    if (ps.printerOn) Printer_Text(ps.printerOn, report.lineText.str() + "  ");
+  } else if (!ps.stopRequested) {
+    std::string shown = report.lineText.str();
+    if (report.cellNo != 3) shown += "  ";
+    writeInRow(shown, nullptr, true);
+  }
+}
+
+void Out_ColumnHeader() {
+  const ProgramState& ps = programState();
+  BString<resultLineWidth>& h = report.headerLine;
+  if (ps.menuChoice == 10 && specChoiceNow() == 2) {
+    h = spaces(30);
+    h += cp437("fréq. totale  fréq. partie    probabilité");
+    return;
+  }
+  const int width = ps.partColumnWidth;
+  h = spaces(25);
+  for (int part = 1; part <= ps.partCount && part <= maxParts; ++part) {
+    std::string label = ps.partTable[static_cast<std::size_t>(part)].partLabel.str();
+    if (static_cast<int>(label.size()) > width - 1) label.resize(static_cast<std::size_t>(std::max(width - 1, 0)));
+    h += spaces(width - static_cast<int>(label.size()));
+    h += label;
+  }
+  if (width > 5) {
+    h += spaces(width - 5);
+    h += "TOTAL";
+  } else {
+    h += spaces(width - 3);
+    h += "TOT";
+  }
+}
+
+void Out_PageMark() {
+  ProgramState& ps = programState();
+  const std::int32_t page = hooks.currentPage ? hooks.currentPage() : 0;
+  const std::int32_t first = hooks.firstPage ? hooks.firstPage() : 0;
+  const std::int32_t last = hooks.lastPage ? hooks.lastPage() : 0;
+  report.lastPageReached = page;
+  std::string reference = hooks.pageReference ? hooks.pageReference() : std::string();
+  if (reference.size() == 1) reference.insert(0, " ");
+  if (page > last) {
+    ps.stopRequested = true;
+    return;
+  }
+  const int length = static_cast<int>(reference.size());
+  if (ps.printMode) {
+    if (page > first && report.lineOnPage > 1) Out_Line(spaces(75 - length) + reference);
+    return;
+  }
+  if (report.currentLine == nullptr) return;
+  // Text already placed on the current line is shown before the page line
+  // takes its place.
+  const std::string_view held = report.currentLine->text.view();
+  if (held.find_first_not_of(' ') != std::string_view::npos) {
+    Out_EndLine();
+    if (report.currentLine == nullptr || ps.stopRequested) return;
+  }
+  std::string line;
+  if (page == first) {
+    line = spaces(75 - length) + reference;
+  } else {
+    line = std::string(leftMargin) + " ";
+    for (int i = 0; i < 33; ++i) line += ". ";
+    line += reference;
+  }
+  Out_SetLine(line, ps.screenColours.normalAttr);
+  Out_EndLine();
+}
+
+void Out_Status(std::string_view text) {
+  const ProgramState& ps = programState();
+  BString<resultLineWidth> line;
+  if (!text.empty()) {
+    line = " * * * * * * * ";
+    line += text;
+    line += " * * * * * * * ";
+  } else {
+    line = spaces(76);
+  }
+  std::string shown = spaces((ps.centreWidth - static_cast<int>(line.size())) / 2) + line.str();
+  // Blanks up to column 77 wipe what a longer status text left behind.
+  if (shown.size() < 76) shown += spaces(76 - static_cast<int>(shown.size()));
+  const int zone = currentZone();
+  const int x = Screen_WhereX(), y = Screen_WhereY();
+  selectZone(1);
+  Screen_GotoXY(2, statusRow);
+  writeInRow(shown, nullptr, false);
+  selectZone(zone);
+  Screen_GotoXY(x, y);
+}
+
+void Out_Message(std::string_view text) {
+  Out_Status(text);
+  if (!text.empty()) programState().endReached = true;
+}
+
+void Out_ClearKeys() {
+  const int x = Screen_WhereX(), y = Screen_WhereY();
+  menuKeyBar(true);
+  Screen_GotoXY(x, y);
+}
+
+void Out_Searching() {
+  const int x = Screen_WhereX(), y = Screen_WhereY();
+  if (!programState().printMode) Out_Status("Recherche en cours");
+  Out_ClearKeys();
+  Screen_GotoXY(x, y);
+}
+
+void Out_Begin() {
+  ProgramState& ps = programState();
+  viewerState().oneMoreLine = false;
+  if (!ps.printMode) {
+    Screen_Clear();
+    return;
+  }
+  Out_Status("Edition en cours sur l'imprimante");
+  PrinterState& p = printerState();
+  if (!Printer_Open(p.printerNumber)) {
+    const std::uint8_t code = File_LastError();
+    messageBox(cp437("Impression impossible sur LPT") + std::to_string(p.printerNumber) + " : " +
+               File_ErrorMessage(code));
+    ps.printerOn = false;
+    return;
+  }
+  if (ps.menuChoice != 2) {
+    Out_Line(centre(ps.headerTitle.view(), ps.centreWidth));
+    if (ps.backToMenu) return;
+    if (ps.menuChoice < 7 || ps.menuChoice == 9) {
+      Out_Line(centre(ps.pageTitle.view(), ps.centreWidth));
+      if (ps.backToMenu) return;
+    }
+  }
+}
+
+void Out_End(int kind) {
+  ProgramState& ps = programState();
+  if (ps.printMode) {
+    pageBreak();
+    if (!ps.printerOn) return;
+    Printer_Close();
+    Out_Status(cp437("Fin de l'édition sur imprimante "));
+    return;
+  }
+  ps.endReached = true;
+  switch (kind) {
+    case 2:
+      Out_Status("Fin du texte");
+      break;
+    case 3:
+      Out_Status("Fin de la recherche");
+      break;
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+      Out_Status("Fin de l'extrait de l'index");
+      break;
+    case 9:
+      Out_Status({});
+      break;
+    case endKindNoMemory:
+      Out_Status(cp437("Pas assez de mémoire"));
+      break;
+    default:
+      Out_Status("Fin de l'index");
+  }
+}

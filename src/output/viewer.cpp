@@ -1,0 +1,279 @@
+#include "output/viewer.h"
+
+#include <algorithm>
+#include <string>
+
+#include "output/report.h"
+#include "platform/codepage.h"
+#include "platform/keyboard.h"
+#include "platform/text_screen.h"
+#include "shell/program_state.h"
+#include "ui/screen.h"
+
+namespace {
+
+ViewerState viewer;
+
+// What a key does to the viewer: stay and wait for the next key, or give
+// control back to the report.
+enum class Next { stay, leave };
+
+bool storedLines() {
+  const int entry = programState().menuChoice;
+  return entry == 2 || entry == 3;
+}
+
+bool twoRowsPerEntry() {
+  const ReportHooks& h = reportHooks();
+  return programState().menuChoice == 10 && h.specChoice != nullptr && h.specChoice() == 1;
+}
+
+void parkCursor() { Screen_GotoXY(78, 21); }
+
+// Shows a stored line on the cursor's row and moves to the next row.
+void drawRow(const ResultLine& line) {
+  Out_ShowLine(line);
+  Screen_WriteLn();
+}
+
+// Blank row `pageLength` (so that nothing is pushed into the status row) and
+// a blank row inserted on top of the zone.
+void openTopRow() {
+  clearRows(programState().pageLength, programState().pageLength);
+  Screen_GotoXY(1, 1);
+  Screen_InsertLine();
+}
+
+// The end message of a report that had stopped, shown again.
+void showEndAgain() { Out_End(reportState().memoryOk ? programState().menuChoice : endKindNoMemory); }
+
+void runHelp() {
+  ProgramState& ps = programState();
+  const ReportHooks& h = reportHooks();
+  if (h.helpMenu == nullptr) return;
+  const int zone = currentZone();
+  for (;;) {
+    showF3Bar("RETOUR");
+    const int answer = h.helpMenu();
+    if (answer == 0) break;
+    switch (answer) {
+      case 1:
+        if (h.resetNotePositions) h.resetNotePositions();
+        if (h.civilisationAvailable && h.civilisationAvailable() && h.browseNotions) h.browseNotions();
+        break;
+      case 2:
+      case 3:
+        if (void (*show)() = answer == 2 ? h.showTranslation : h.showVocabulary) {
+          saveScreen();
+          show();
+          restoreScreen();
+        }
+        break;
+      case 4:
+        if (h.showInfoFile) h.showInfoFile(ps.dataDir.str() + ps.corpusBase.str() + ".INF", 1, 100);
+        break;
+      case 5:
+        if (h.showInfoFile) h.showInfoFile(ps.dataDir.str() + "DIDI.INF", ps.menuChoice, ps.menuChoice);
+        break;
+      default:
+        break;
+    }
+    if (ps.menuChoice == 3 && !ps.stopRequested) viewerKeyBar();
+  }
+  if (currentZone() != zone) selectZone(zone);
+  viewerKeyBar();
+  ps.backToMenu = false;
+  parkCursor();
+}
+
+Next nextPage() {
+  ProgramState& ps = programState();
+  ReportState& r = reportState();
+  if (ps.endReached) return Next::stay;
+  if (ps.menuChoice != 4) Screen_Clear();
+  Screen_GotoXY(1, 1);
+  r.lineOnPage = 1;
+  if (!storedLines()) return Next::leave;
+  while (r.bottomShown != nullptr && r.bottomShown->next != nullptr && r.lineOnPage <= ps.pageLength) {
+    r.bottomShown = r.bottomShown->next;
+    drawRow(*r.bottomShown);
+    if (r.lineOnPage == 1) r.topShown = r.bottomShown;
+    ++r.lineOnPage;
+  }
+  if (r.lineOnPage <= ps.pageLength) {
+    // Past the last stored line of a search that ran out of memory there is
+    // nothing more to produce.
+    if (ps.stopRequested && !r.memoryOk) {
+      Out_End(endKindNoMemory);
+      return Next::stay;
+    }
+    return Next::leave;
+  }
+  return Next::stay;
+}
+
+Next lineDown() {
+  ProgramState& ps = programState();
+  ReportState& r = reportState();
+  if (ps.endReached) return Next::stay;
+  Screen_GotoXY(1, ps.pageLength + 1);
+  Screen_WriteLn();
+  if (twoRowsPerEntry()) {
+    Screen_GotoXY(1, ps.pageLength + 1);
+    Screen_WriteLn();
+    r.lineOnPage = ps.pageLength - 1;
+  } else {
+    r.lineOnPage = ps.pageLength;
+  }
+  Screen_GotoXY(1, r.lineOnPage);
+  if (storedLines() && r.bottomShown != nullptr && r.bottomShown->next != nullptr) {
+    if (r.topShown != nullptr && r.topShown->next != nullptr) r.topShown = r.topShown->next;
+    r.bottomShown = r.bottomShown->next;
+    drawRow(*r.bottomShown);
+    ++r.lineOnPage;
+    return Next::stay;
+  }
+  viewer.oneMoreLine = true;
+  return Next::leave;
+}
+
+Next lineUp(std::int64_t countOnEntry) {
+  ProgramState& ps = programState();
+  ReportState& r = reportState();
+  const ReportHooks& h = reportHooks();
+  if (storedLines()) {
+    if (r.topShown == nullptr || r.topShown->prev == nullptr) return Next::stay;
+    openTopRow();
+    r.topShown = r.topShown->prev;
+    Screen_GotoXY(1, 1);
+    Out_ShowLine(*r.topShown);
+    if (r.lineOnPage > ps.pageLength) {
+      ps.endReached = false;
+      if (r.bottomShown != nullptr && r.bottomShown->prev != nullptr) r.bottomShown = r.bottomShown->prev;
+    } else {
+      ++r.lineOnPage;
+      if (ps.stopRequested) showEndAgain();
+    }
+    return Next::stay;
+  }
+  if (!ps.arrowsKeyBar || ps.pageLength >= r.lineCount || h.goBackEntries == nullptr) return Next::stay;
+  r.lineCount -= r.lineOnPage;
+  openTopRow();
+  if (twoRowsPerEntry()) {
+    r.lineCount -= 1;
+    openTopRow();
+    h.goBackEntries((countOnEntry - r.lineCount) / 2 + 1);
+  } else {
+    h.goBackEntries(countOnEntry - r.lineCount + 1);
+  }
+  Screen_GotoXY(1, 1);
+  r.lineOnPage = 1;
+  ps.endReached = false;
+  ps.stopRequested = false;
+  return Next::leave;
+}
+
+Next pageUp(std::int64_t countOnEntry) {
+  ProgramState& ps = programState();
+  ReportState& r = reportState();
+  const ReportHooks& h = reportHooks();
+  if (storedLines()) {
+    if (r.topShown == nullptr || r.topShown->prev == nullptr) return Next::stay;
+    Screen_Clear();
+    r.bottomShown = r.topShown;
+    for (int steps = 0; steps < ps.pageLength && r.bottomShown->prev != nullptr; ++steps)
+      r.bottomShown = r.bottomShown->prev;
+    r.lineOnPage = 1;
+    ps.endReached = false;
+    // bottomShown rests on the last line drawn, even when the list runs out
+    // before the page is full.
+    for (ResultLine* line = r.bottomShown; line != nullptr && r.lineOnPage <= ps.pageLength; line = line->next) {
+      drawRow(*line);
+      if (r.lineOnPage == 1) r.topShown = line;
+      r.bottomShown = line;
+      ++r.lineOnPage;
+    }
+    if (r.lineOnPage > ps.pageLength) return Next::stay;
+    if (ps.stopRequested) {
+      showEndAgain();
+      return Next::stay;
+    }
+    return Next::leave;
+  }
+  if (!ps.arrowsKeyBar || ps.pageLength >= r.lineCount || h.goBackEntries == nullptr) return Next::stay;
+  const std::int64_t shown = r.lineOnPage + ps.pageLength - 1;
+  r.lineCount = shown < r.lineCount ? r.lineCount - shown : 0;
+  const std::int64_t back = countOnEntry - r.lineCount;
+  h.goBackEntries(twoRowsPerEntry() ? back / 2 + 1 : back + 1);
+  ps.endReached = false;
+  Screen_GotoXY(1, 1);
+  r.lineOnPage = 1;
+  ps.stopRequested = false;
+  return Next::leave;
+}
+
+}  // namespace
+
+ViewerState& viewerState() { return viewer; }
+void resetViewer() { viewer = ViewerState{}; }
+
+void Viewer_Run() {
+  ProgramState& ps = programState();
+  viewerKeyBar();
+  flushKeyboard();
+  parkCursor();
+  const std::int64_t countOnEntry = reportState().lineCount;
+  for (;;) {
+    KeyString key = readKey();
+    if (key.isChar(keyEsc)) key = KeyString::ofScan(scanF3);
+    if (!key.isExtended()) continue;
+    Next next = Next::stay;
+    switch (key.bytes[1]) {
+      case scanF1:
+        runHelp();
+        break;
+      case scanF2:
+      case scanPgDn:
+        next = nextPage();
+        break;
+      case scanF3:
+        ps.stopRequested = true;
+        ps.backToMenu = true;
+        next = Next::leave;
+        break;
+      case scanDown:
+        next = lineDown();
+        break;
+      case scanUp:
+        next = lineUp(countOnEntry);
+        break;
+      case scanPgUp:
+        next = pageUp(countOnEntry);
+        break;
+      default:
+        break;
+    }
+    if (next == Next::leave) return;
+  }
+}
+
+void Viewer_ChoosePart() {
+  ProgramState& ps = programState();
+  ps.backToMenu = false;
+  const int parts = std::max(0, std::min<int>(ps.partCount, maxParts));
+  auto numbered = [](int n) {
+    std::string text = std::to_string(n);
+    return spaces(4 - static_cast<int>(text.size())) + text + "  ";
+  };
+  for (int i = 1; i <= parts; ++i) {
+    Screen_GotoXY(10, i);
+    Screen_Write(numbered(i) + ps.partTable[static_cast<std::size_t>(i)].partName.str());
+  }
+  Screen_GotoXY(10, parts + 1);
+  Screen_Write(numbered(parts + 1) +
+               (ps.menuChoice == 10 ? cp437("Retour au menu précédent") : ps.backLabel.str()));
+  Screen_GotoXY(8, parts + 3);
+  const int start = viewer.lastPartChoice >= 1 && viewer.lastPartChoice <= parts + 1 ? viewer.lastPartChoice : 1;
+  viewer.lastPartChoice = menuSelect(start, 8, 1, parts + 1);
+  if (viewer.lastPartChoice == parts + 1) ps.backToMenu = true;
+}

@@ -1,0 +1,171 @@
+// The printer devices on the host: a file appended to, or the standard input
+// of a command started without a shell.
+#include "printer_port.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "host_files.h"
+
+extern char** environ;
+
+namespace {
+
+struct PortState {
+  int fd = -1;
+  pid_t child = -1;              // the command behind the device, or -1 for a file
+  sigset_t savedMask{};          // signal mask before the device was opened
+  std::string override;          // tests: destination instead of the environment
+  std::int64_t byteLimit = -1;   // tests: bytes accepted before writes fail
+};
+PortState port;
+
+bool fail(int hostError) {
+  Host_SetLastError(hostDosError(hostError, HostOperation::write));
+  return false;
+}
+
+std::string variable(const std::string& name) {
+  const char* value = std::getenv(name.c_str());
+  return value != nullptr ? std::string(value) : std::string();
+}
+
+// The words of a command line, split on blanks; no quoting, no expansion.
+std::vector<std::string> words(std::string_view command) {
+  std::vector<std::string> out;
+  std::size_t i = 0;
+  while (i < command.size()) {
+    while (i < command.size() && (command[i] == ' ' || command[i] == '\t')) ++i;
+    const std::size_t start = i;
+    while (i < command.size() && command[i] != ' ' && command[i] != '\t') ++i;
+    if (i > start) out.emplace_back(command.substr(start, i - start));
+  }
+  return out;
+}
+
+// A command that has ended makes writes fail with EPIPE instead of killing
+// the program: SIGPIPE stays blocked while the device is open.
+void blockBrokenPipe() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGPIPE);
+  sigprocmask(SIG_BLOCK, &set, &port.savedMask);
+}
+
+void restoreSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGPIPE);
+  const timespec now{0, 0};
+  while (sigtimedwait(&set, nullptr, &now) == SIGPIPE) {
+  }
+  sigprocmask(SIG_SETMASK, &port.savedMask, nullptr);
+}
+
+bool openCommand(std::string_view command) {
+  const std::vector<std::string> argv = words(command);
+  if (argv.empty()) return fail(ENOENT);
+  int ends[2];
+  if (pipe(ends) != 0) return fail(errno);
+  fcntl(ends[1], F_SETFD, FD_CLOEXEC);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, ends[0], 0);
+  posix_spawn_file_actions_addclose(&actions, ends[0]);
+  // What the command says (a job number, a complaint) must not reach the screen.
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> args;
+  for (const std::string& w : argv) args.push_back(const_cast<char*>(w.c_str()));
+  args.push_back(nullptr);
+  pid_t child = -1;
+  const int error = posix_spawnp(&child, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(ends[0]);
+  if (error != 0) {
+    close(ends[1]);
+    return fail(error);
+  }
+  port.fd = ends[1];
+  port.child = child;
+  return true;
+}
+
+bool openFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return fail(errno);
+  port.fd = fd;
+  port.child = -1;
+  return true;
+}
+
+}  // namespace
+
+std::string Port_Destination(int n, std::string_view defaultFile) {
+  if (!port.override.empty()) return port.override;
+  std::string chosen = variable("SERMOTA_PRINTER" + std::to_string(n));
+  if (chosen.empty()) chosen = variable("SERMOTA_PRINTER");
+  if (chosen.empty()) chosen = Host_ResolveName(defaultFile);
+  return chosen;
+}
+
+bool Port_Open(int n, std::string_view defaultFile) {
+  if (port.fd >= 0) Port_Close();
+  const std::string destination = Port_Destination(n, defaultFile);
+  if (destination.empty()) return fail(ENOENT);
+  blockBrokenPipe();
+  const bool ok = destination.front() == '|' ? openCommand(std::string_view(destination).substr(1))
+                                               : openFile(destination);
+  if (!ok) restoreSignals();
+  return ok;
+}
+
+bool Port_WriteByte(std::uint8_t byte) {
+  if (port.fd < 0) return fail(EBADF);
+  if (port.byteLimit == 0) return fail(ENOSPC);
+  for (;;) {
+    const ssize_t n = write(port.fd, &byte, 1);
+    if (n == 1) break;
+    if (n < 0 && errno == EINTR) continue;
+    return fail(n < 0 ? errno : ENOSPC);
+  }
+  if (port.byteLimit > 0) --port.byteLimit;
+  return true;
+}
+
+bool Port_Close() {
+  if (port.fd < 0) return fail(EBADF);
+  bool ok = close(port.fd) == 0;
+  port.fd = -1;
+  if (port.child > 0) {
+    int status = 0;
+    while (waitpid(port.child, &status, 0) < 0 && errno == EINTR) {
+    }
+    ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    port.child = -1;
+  }
+  restoreSignals();
+  if (!ok) Host_SetLastError(hostDosError(EIO, HostOperation::write));
+  return ok;
+}
+
+bool Port_IsOpen() { return port.fd >= 0; }
+
+void Port_SetDestinationOverride(std::string_view destination) { port.override = destination; }
+void Port_SetByteLimit(std::int64_t bytes) { port.byteLimit = bytes; }
+
+void resetPrinterPort() {
+  if (port.fd >= 0) Port_Close();
+  port.override.clear();
+  port.byteLimit = -1;
+}

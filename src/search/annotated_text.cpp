@@ -1,0 +1,426 @@
+// The reference state driven by the tags of the annotated text, the shared
+// character state machine, reference lines and display cleaning.
+#include "search/annotated_text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+#include "output/printer.h"
+#include "output/report.h"
+#include "platform/codepage.h"
+#include "search/positioning.h"
+#include "shell/program_state.h"
+
+namespace {
+ReferenceState reference;
+PageRange range;
+MachineState machine;
+
+constexpr std::uint8_t pageDisplayEntry = 2;
+
+CharSet charSet(std::string_view chars) {
+  CharSet set;
+  for (const char c : chars) set.set(static_cast<std::uint8_t>(c));
+  return set;
+}
+
+const CharSet& markupSet() {
+  static const CharSet set = charSet("+=`*<\\^_|");
+  return set;
+}
+
+const CharSet& indexMarkupSet() {
+  static const CharSet set = charSet("+=`*<\\^|");
+  return set;
+}
+
+void removeMarkupOf(std::string& piece, const CharSet& set) {
+  int pos = 1;
+  for (;;) {
+    pos = findInSet(piece, pos, set);
+    if (pos > static_cast<int>(piece.size())) return;
+    char& c = piece[static_cast<std::size_t>(pos - 1)];
+    if (c == '+') {
+      c = ' ';
+    } else if (c == '=') {
+      c = '-';
+    } else if (c == '`') {
+      c = '\'';
+    } else {
+      piece.erase(static_cast<std::size_t>(pos - 1), 1);
+      continue;  // the next character has moved to pos
+    }
+    ++pos;
+  }
+}
+
+// First position at or after start holding a letter; length + 1 when none.
+int findLetter(const std::string& text, int start) {
+  const int n = static_cast<int>(text.size());
+  for (int i = std::max(start, 1); i <= n; ++i)
+    if (isTextLetter(static_cast<std::uint8_t>(text[static_cast<std::size_t>(i - 1)]))) return i;
+  return n + 1;
+}
+
+// The capitals with accents of code page 437 without them: the title of a
+// reference is written in plain capitals.
+void dropCapitalAccents(std::string& text) {
+  for (char& c : text) {
+    switch (static_cast<std::uint8_t>(c)) {
+      case 0x80: c = 'C'; break;              // Ç
+      case 0x8E: case 0x8F: c = 'A'; break;   // Ä Å
+      case 0x90: c = 'E'; break;              // É
+      case 0x99: c = 'O'; break;              // Ö
+      case 0x9A: c = 'U'; break;              // Ü
+      case 0xA5: c = 'N'; break;              // Ñ
+      default: break;
+    }
+  }
+}
+
+// A part heading of the page display. On the screen it becomes a stored
+// line of its own (text already on the current line is ended first), so that
+// it stays among the lines the viewer scrolls back over; printed, or with no
+// stored line started, it is a direct line.
+void writeHeading(const std::string& text) {
+  ReportState& out = reportState();
+  if (programState().printMode || out.currentLine == nullptr) {
+    Out_Line(text);
+    return;
+  }
+  if (out.currentLine->text.view().find_first_not_of(' ') != std::string_view::npos) {
+    Out_EndLine();
+    if (out.currentLine == nullptr || programState().stopRequested) return;
+  }
+  out.currentLine->text = text;
+  out.currentLine->attr.fill(programState().screenColours.normalAttr);
+  out.column = static_cast<std::int64_t>(text.size());
+  Out_EndLine();
+}
+
+void emptyTagBuffers() {
+  machine.tagName.clear();
+  machine.tagValue.clear();
+}
+
+void restartLineOnPage() {
+  if (reference.showPage && !reference.showTitle) reference.lineNumber = 1;
+}
+
+// The tags of the "E" family that both forms apply the same way. True when
+// the name was one of them.
+bool applyCommonTag(std::string_view name, std::string_view value) {
+  if (name == "Epr") {
+    reference.paragraphText = cp437(" § ");
+    reference.paragraphText += value;
+  } else if (name == "Elg") {
+    reference.lineNumber = tagNumber(value);
+  } else if (name == "Erf") {
+    setReferenceFlags(value);
+  } else if (name == "Eti") {
+    if (reference.showTitle) reference.lineNumber = 1;
+    if (value == "1") {
+      reference.titleText.clear();
+      reference.titleOpen = true;
+    } else {
+      reference.titleOpen = false;
+    }
+  } else {
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+ReferenceState& referenceState() { return reference; }
+void resetReference() { reference = ReferenceState{}; }
+
+PageRange& pageRange() { return range; }
+void resetPageRange() { range = PageRange{}; }
+
+MachineState& machineState() { return machine; }
+void resetMachine() { machine = MachineState{}; }
+
+MachineEvent stepMachine(std::uint8_t ch, std::uint8_t previous, int next, bool& nextTaken,
+                         bool collectAnnotation) {
+  nextTaken = false;
+  const char c = static_cast<char>(ch);
+  const std::string_view one(&c, 1);
+  switch (machine.state) {
+    case 1:
+      if (ch == '<') {
+        machine.state = 2;
+        return MachineEvent::none;
+      }
+      if (ch == '{') {
+        machine.state = 4;
+        if (next == '{') {
+          nextTaken = true;
+          machine.groupFlag = true;
+        }
+        return MachineEvent::none;
+      }
+      if (isSentenceEnd(ch) && previous != '^') return MachineEvent::sentenceEnd;
+      return MachineEvent::plainText;
+    case 2:
+      if (ch == '=')
+        machine.state = 3;
+      else
+        machine.tagName += one;
+      return MachineEvent::none;
+    case 3:
+      if (ch == '>') {
+        machine.state = 1;
+        return MachineEvent::tagComplete;
+      }
+      machine.tagValue += one;
+      return MachineEvent::none;
+    case 4:
+      if (!collectAnnotation) {
+        // The display pass skips the whole annotation.
+        if (ch != '}') return MachineEvent::none;
+        break;
+      }
+      if (ch == '/') {
+        machine.state = 5;
+      } else {
+        machine.key += one;
+        if (ch == altKeyEnd1 || ch == altKeyEnd2) machine.state = 5;
+      }
+      return MachineEvent::none;
+    case 5:
+      if (ch != '}') {
+        if (collectAnnotation) machine.analysis += one;
+        return MachineEvent::none;
+      }
+      break;
+    default:
+      machine.state = 1;  // never left in another state
+      return MachineEvent::plainText;
+  }
+  // "}" closes the annotation; "}}" also closes the group.
+  machine.state = 1;
+  if (next == '}') {
+    nextTaken = true;
+    machine.groupFlag = false;
+  }
+  return MachineEvent::wordComplete;
+}
+
+std::int32_t tagNumber(std::string_view value) {
+  std::size_t i = 0;
+  while (i < value.size() && value[i] == ' ') ++i;
+  std::string_view digits = value.substr(i);
+  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+  if (digits.empty() || digits.front() == '+') return 0;
+  std::int32_t n = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+  if (ec != std::errc{} || end != digits.data() + digits.size()) return 0;
+  if (n < std::numeric_limits<std::int16_t>::min() || n > std::numeric_limits<std::int16_t>::max()) return 0;
+  return n;
+}
+
+void setReferenceFlags(std::string_view d) {
+  const auto at = [&](std::size_t i) -> std::uint8_t {
+    return i <= d.size() ? static_cast<std::uint8_t>(d[i - 1]) : 0;
+  };
+  reference.showPart = at(1) > '0';
+  reference.partHeadings = at(1) == '2';
+  reference.showTitle = at(2) == '1';
+  reference.showPage = at(3) == '1';
+  reference.showLine = at(4) > '0';
+  reference.verseNumbering = at(4) == '2';
+  reference.showParagraph = d.size() == 5 && at(5) == '1';
+}
+
+void selectPart() {
+  ProgramState& s = programState();
+  if (s.partKey.empty() || !(machine.tagName == s.partKey.view())) return;
+  const int count = std::min<std::int32_t>(s.partCount, maxParts);
+  for (int i = 1; i <= count; ++i) {
+    if (s.partTable[static_cast<std::size_t>(i)].partValue == machine.tagValue.view()) {
+      reference.currentPart = i;
+      reference.partNameText = s.partTable[static_cast<std::size_t>(i)].partName.view();
+      if (s.menuChoice == pageDisplayEntry && reference.partHeadings &&
+          reference.currentPart != reference.lastHeadedPart) {
+        writeHeading(centre(reference.partNameText, s.centreWidth));
+        reference.lastHeadedPart = reference.currentPart;
+      }
+      return;
+    }
+  }
+  reference.currentPart = 0;
+}
+
+void applyTag() {
+  ProgramState& s = programState();
+  selectPart();
+  const std::string_view name = machine.tagName;
+  const std::string_view value = machine.tagValue;
+  if (!name.empty() && name.front() == 'L') {
+    const bool capitals = !value.empty() && (value.front() == 'R' || value.front() == 'I');
+    reference.upperCaseMode = capitals && s.menuChoice == pageDisplayEntry;
+  } else if (name == "Epg") {
+    reference.currentPage = tagNumber(value);
+    reference.pageValue = value;
+    if (s.menuChoice == pageDisplayEntry) {
+      Out_PageMark();
+    } else {
+      reference.pageText = " page ";
+      reference.pageText += value;
+    }
+    if (reference.currentPage > range.lastPage) s.stopRequested = true;
+    restartLineOnPage();
+  } else {
+    applyCommonTag(name, value);
+  }
+  emptyTagBuffers();
+}
+
+void applyContextTag() {
+  const std::string_view name = machine.tagName;
+  const std::string_view value = machine.tagValue;
+  if (name == "Epg") {
+    reference.pageText = " page ";
+    reference.pageText += value;
+    restartLineOnPage();
+  } else {
+    applyCommonTag(name, value);
+  }
+  emptyTagBuffers();
+}
+
+void applyNamedTag(std::string_view name, std::string_view value) {
+  machine.tagName = name;
+  machine.tagValue = value;
+  applyTag();
+}
+
+void noteTitleChar(std::uint8_t ch) {
+  if (!reference.titleOpen || ch == '\r') return;
+  if (ch == '\n') ch = ' ';
+  reference.titleText += std::string_view(reinterpret_cast<const char*>(&ch), 1);
+}
+
+std::string referenceText(std::int32_t hitNumber) {
+  std::string r = std::to_string(hitNumber) + " - ";
+  if (reference.showPart) r += reference.partNameText.view();
+  if (reference.showTitle) {
+    std::string title = reference.titleText.str();
+    removeMarkup(title);
+    title.erase(0, std::min(title.find_first_not_of(' '), title.size()));
+    foldToCapitals(title, 1, static_cast<int>(title.size()));
+    dropCapitalAccents(title);
+    r += ' ';
+    r += title;
+  }
+  if (reference.showPage) r += reference.pageText.view();
+  if (reference.showLine) {
+    r += reference.verseNumbering ? " vers " : " ligne ";
+    r += std::to_string(reference.lineNumber);
+  }
+  if (reference.showParagraph) r += reference.paragraphText.view();
+  r.erase(0, std::min(r.find_first_not_of(' '), r.size()));
+  if (r.size() > static_cast<std::size_t>(referenceWidth)) r.resize(referenceWidth);
+  return r;
+}
+
+void buildReference() {
+  ProgramState& s = programState();
+  ReportState& out = reportState();
+  ++reference.hitNumber;
+  const PrinterMarks& marks = printerState().selectionMarks[1];
+  std::string line = marks.on.str() + referenceText(reference.hitNumber) + marks.off.str();
+  if (line.size() > static_cast<std::size_t>(referenceWidth)) line.resize(referenceWidth);
+  if (s.printMode) {
+    out.lineText = line;
+  } else {
+    if (out.currentLine == nullptr) Out_NewLine();
+    if (out.currentLine != nullptr) {
+      out.currentLine->text = line;
+      out.currentLine->attr.fill(s.screenColours.normalAttr);
+      for (std::size_t i = 0; i < line.size(); ++i) out.currentLine->attr[i] = s.screenColours.frameAttr;
+    }
+  }
+  out.column = static_cast<std::int64_t>(line.size());
+  Out_EndLine();
+}
+
+std::string cleanForDisplay(std::string_view piece) {
+  std::string text(piece);
+  if (reference.upperCaseMode) foldToCapitals(text, 1, static_cast<int>(text.size()));
+  capitalizeSentences(text);
+  removeMarkup(text);
+  return text;
+}
+
+void capitalizeSentences(std::string& piece) {
+  const int n = static_cast<int>(piece.size());
+  const auto ch = [&](int i) { return static_cast<std::uint8_t>(piece[static_cast<std::size_t>(i - 1)]); };
+  int pos = 1;
+  if (reference.capitalizeNext) {
+    const int letter = findLetter(piece, 1);
+    if (letter <= n) {
+      foldToCapitals(piece, letter, letter);
+      reference.capitalizeNext = false;
+      pos = letter + 1;
+    }
+  }
+  while (pos <= n) {
+    int end = pos;
+    while (end <= n && !isCapitalSentenceEnd(ch(end))) ++end;
+    if (end > n) return;
+    if (end > 1 && ch(end - 1) == '^') {
+      pos = end + 1;
+      continue;
+    }
+    reference.capitalizeNext = true;
+    const int letter = findLetter(piece, end + 1);
+    if (letter > n) return;
+    foldToCapitals(piece, letter, letter);
+    reference.capitalizeNext = false;
+    pos = letter + 1;
+  }
+}
+
+void removeMarkup(std::string& piece) { removeMarkupOf(piece, markupSet()); }
+void removeIndexMarkup(std::string& piece) { removeMarkupOf(piece, indexMarkupSet()); }
+
+void Search_InstallReportHooks() {
+  ReportHooks& h = reportHooks();
+  h.cleanForDisplay = &cleanForDisplay;
+  h.goBackEntries = &goBackEntries;
+  h.currentPage = [] { return reference.currentPage; };
+  h.firstPage = [] { return range.firstPage; };
+  h.lastPage = [] { return range.lastPage; };
+  h.pageReference = [] { return reference.pageValue.str(); };
+}
+
+int findInSet(std::string_view text, int start, const CharSet& set) {
+  const int n = static_cast<int>(text.size());
+  for (int i = std::max(start, 1); i <= n; ++i)
+    if (set.test(static_cast<std::uint8_t>(text[static_cast<std::size_t>(i - 1)]))) return i;
+  return n + 1;
+}
+
+int skipChar(std::uint8_t ch, std::string_view text, int start) {
+  const int n = static_cast<int>(text.size());
+  for (int i = std::max(start, 1); i <= n; ++i)
+    if (static_cast<std::uint8_t>(text[static_cast<std::size_t>(i - 1)]) != ch) return i;
+  return n + 1;
+}
+
+bool isTextLetter(std::uint8_t c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0x80 && c <= 0xA5) || (c >= 0xE0 && c <= 0xEB);
+}
+
+bool isCapitalSentenceEnd(std::uint8_t c) {
+  return c == '!' || c == '*' || c == '.' || c == ':' || c == '?' || c == '\\' || c == '|' || c == 0xA8 || c == 0xAD;
+}
+
+bool isClosingPunct(std::uint8_t c) {
+  return c == '!' || c == ')' || c == ',' || c == '.' || c == ':' || c == ';' || c == '?' || c == '^' || c == '|';
+}
+
+bool isWordBreak(std::uint8_t c) { return c == ' ' || c == 0xFF || isClosingPunct(c); }

@@ -1,0 +1,181 @@
+// The annotated corpus text: the reference state that its tags drive while
+// the text is read, the character state machine shared by every scanner of
+// the text, the reference line that introduces a sentence context, and the
+// cleaning every displayed piece of text goes through.
+//
+// Text format, in short: plain text; tags "<name=value>"; annotated words
+// "form{key/analysis}" (0xE0 or 0xE1 in the key also ends it and stays in
+// it); groups "form{{key/analysis}" ... "form{key/analysis}}" whose words
+// share one word index; "^" before a sentence end escapes it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "corpus/block_reader.h"  // isSentenceEnd: ! . : ? | A8h ADh
+#include "platform/bstring.h"
+#include "ui/dialogs.h"           // CharSet
+
+inline constexpr std::size_t maxTagText = 80;      // tag names and values
+inline constexpr std::size_t maxAnnotation = 255;  // keys and analyses
+inline constexpr int referenceWidth = 78;          // characters of a reference line
+inline constexpr std::uint8_t altKeyEnd1 = 0xE0;   // ends a key and stays in it
+inline constexpr std::uint8_t altKeyEnd2 = 0xE1;
+
+// Where the text stands for references, and how references are written.
+struct ReferenceState {
+  std::int32_t currentPage = 0;       // last "Epg" value
+  BString<25> pageText{" page 1"};    // " page " + last "Epg" value
+  BString<25> pageValue;              // the last "Epg" value as written (the page line's reference)
+  BString<25> paragraphText;          // " \x15 " + last "Epr" value
+  std::int32_t lineNumber = 1;        // line counter of references
+  int currentPart = 1;                // 0..12; 0: the last part tag named no known part
+  int lastHeadedPart = 0;             // part whose heading was written last
+  BString<78> partNameText;           // partName of the current part
+  BString<255> titleText;             // title used in references
+  bool titleOpen = false;             // an "Eti=1" tag began a title not yet ended
+
+  // Reference flags, set by an "Erf" descriptor.
+  bool showPart = false;        // the part name enters the reference
+  bool partHeadings = false;    // page display: a centred heading at each change of part
+  bool showTitle = false;       // the title enters the reference; "Eti" restarts lineNumber
+  bool showPage = false;        // the page enters the reference; "Epg" restarts lineNumber
+  bool showLine = false;        // the line number enters the reference
+  bool verseNumbering = false;  // the line is labelled " vers " instead of " ligne "
+  bool showParagraph = false;   // the paragraph label enters the reference
+
+  bool upperCaseMode = false;   // displayed text in capitals
+  bool capitalizeNext = true;   // the next letter displayed gets a capital
+
+  std::int32_t hitNumber = 0;   // reference lines written in the search so far
+};
+
+// The program's single reference state (it lives for the whole run).
+ReferenceState& referenceState();
+// Back to the values above (tests call it between cases).
+void resetReference();
+
+// The page range of the search in progress: the page tag stops the reading
+// past lastPage. The search driver fills it from its page-range dialogue.
+struct PageRange {
+  std::int32_t firstPage = 1;
+  std::int32_t lastPage = 1000;
+};
+PageRange& pageRange();
+void resetPageRange();
+
+// The character state machine every scanner of the text runs. States:
+// 1 plain text, 2 tag name, 3 tag value, 4 key, 5 analysis. It is 1 at the
+// start of every pass.
+struct MachineState {
+  int state = 1;
+  BString<maxTagText> tagName;
+  BString<maxTagText> tagValue;
+  BString<maxAnnotation> key;
+  BString<maxAnnotation> analysis;
+  bool groupFlag = false;  // inside a "{{" group, before the word that closes it
+};
+MachineState& machineState();
+// State 1, every buffer empty, group flag cleared.
+void resetMachine();
+
+// What one character did to the machine.
+enum class MachineEvent {
+  none,          // taken into a tag or an annotation, or a state change
+  plainText,     // an ordinary character of plain text (the scanner's business)
+  sentenceEnd,   // a sentence end in plain text not preceded by "^"
+  tagComplete,   // ">" closed a tag: name and value wait in the buffers; the
+                 // caller applies it (applyTag / applyContextTag), which empties them
+  wordComplete,  // "}" (or "}}") closed an annotation: key, analysis and the
+                 // group flag wait for matchWord, which empties them
+};
+
+// Runs character ch through the machine. previous is the character read
+// before ch (for the "^" escape; a space at the start of a scan); next is
+// the character after ch in the block, or -1 when ch is the last one. When
+// the machine takes next as well ("{{" or "}}"), nextTaken is set and the
+// caller must step over it. With collectAnnotation false (the display pass)
+// keys and analyses are not gathered: everything from "{" to "}" is skipped,
+// and wordComplete is still reported at its end.
+MachineEvent stepMachine(std::uint8_t ch, std::uint8_t previous, int next, bool& nextTaken,
+                         bool collectAnnotation = true);
+
+// Applies the tag in the buffers (page, paragraph, line, descriptor, title,
+// part and upper-case tags), after selectPart; empties both buffers.
+// A page tag beyond pageRange().lastPage sets stopRequested; in the page
+// display (menuChoice 2) the page line goes to Out_PageMark, which decides.
+void applyTag();
+// The reduced form the contexts scan uses: "Epg" (pageText and the line
+// restart only: no page check, no page line, currentPage unchanged), "Epr",
+// "Elg", "Erf" and "Eti"; nothing else (the scan calls selectPart itself,
+// before). Empties both buffers.
+void applyContextTag();
+// name and value into the buffers, then applyTag.
+void applyNamedTag(std::string_view name, std::string_view value);
+// When the tag name is the corpus's partKey: the part whose partValue is the
+// tag value becomes current (and in the page display its centred heading is
+// written when the descriptor asks for headings), or currentPart := 0 when
+// no part has that value. Another name changes nothing.
+void selectPart();
+// Sets the seven reference flags from a descriptor ("Erf" value): characters
+// 1 to 4 are read whatever the length (a missing one counts as none), the
+// paragraph flag only from a value of exactly 5 characters.
+void setReferenceFlags(std::string_view descriptor);
+// A tag value as a number: a signed 16-bit decimal after leading spaces; a
+// value that does not convert entirely (or leaves that range) gives 0.
+std::int32_t tagNumber(std::string_view value);
+
+// Title gathering. The contexts scan hands every plain-text character it
+// passes (state 1, not a tag or an annotation) to noteTitleChar: between an
+// "Eti=1" tag and the next "Eti" tag those characters form titleText (CR is
+// dropped, LF counts as a space).
+void noteTitleChar(std::uint8_t ch);
+
+// The reference text of context number hitNumber (the number, " - ", then
+// part, title, page, line and paragraph as the flags say), leading spaces
+// dropped, at most 78 characters.
+std::string referenceText(std::int32_t hitNumber);
+// hitNumber + 1, then writes referenceText(hitNumber), put between the
+// printer marks of selection 1 and cut to 78 characters, as the whole current
+// result line in frameAttr (print mode: the line under construction), and
+// ends the line (Out_EndLine). The search driver sets hitNumber to 0 when a
+// search starts.
+void buildReference();
+
+// Display cleaning of one piece of text: capitals without accents in
+// upperCaseMode, then capitalizeSentences, then removeMarkup.
+std::string cleanForDisplay(std::string_view piece);
+// The first letter after a sentence end (! * . : ? \ | A8h ADh not preceded
+// by "^" in the piece) becomes a capital without accent; capitalizeNext
+// carries a pending capital from one piece to the next.
+void capitalizeSentences(std::string& piece);
+// + shows as a space, = as a hyphen, ` as an apostrophe; * < \ ^ _ | go.
+void removeMarkup(std::string& piece);
+// The same for index lines, where "_" stays.
+void removeIndexMarkup(std::string& piece);
+
+// Sets the report writer's hooks this subsystem serves: cleanForDisplay,
+// goBackEntries, and the page line's currentPage, firstPage, lastPage and
+// pageReference (the last "Epg" value). The shell calls it at start-up.
+void Search_InstallReportHooks();
+
+// Text helpers (1-based positions).
+//
+// First position at or after start whose character is in set; length + 1
+// when there is none.
+int findInSet(std::string_view text, int start, const CharSet& set);
+// First position at or after start whose character differs from ch; length
+// + 1 when there is none.
+int skipChar(std::uint8_t ch, std::string_view text, int start);
+
+// Character classes.
+//
+// Letters for capitalisation: A-Z, a-z, 80h-A5h, E0h-EBh.
+bool isTextLetter(std::uint8_t ch);
+// Sentence ends for capitalisation: ! * . : ? \ | A8h ADh.
+bool isCapitalSentenceEnd(std::uint8_t ch);
+// Closing punctuation that ends a visible word: ! ) , . : ; ? ^ |.
+bool isClosingPunct(std::uint8_t ch);
+// What splits plain text into visible words: a space, FFh or closing punctuation.
+bool isWordBreak(std::uint8_t ch);

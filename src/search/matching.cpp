@@ -1,0 +1,125 @@
+// The matching engine: selections against the annotated words of a sentence.
+#include "search/matching.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "search/annotated_text.h"
+
+namespace {
+MatchState match;
+
+bool contains(std::string_view set, char c) { return set.find(c) != std::string_view::npos; }
+
+// Marks word k with selection s when k is a word of the hit table.
+void mark(std::int32_t k, int s) {
+  if (k < 1 || k > hitTableSize) return;
+  match.hitTable[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(s);
+  match.highestHit = std::max(match.highestHit, k);
+}
+
+// One item of a linked-word list as a signed offset; false when it does not
+// convert entirely.
+bool linkOffset(std::string_view item, std::int32_t& offset) {
+  if (item.empty() || item.size() > 4) return false;
+  if (item.front() == '+') item.remove_prefix(1);
+  if (item.empty() || item.front() == '+') return false;
+  const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), offset);
+  return ec == std::errc{} && end == item.data() + item.size();
+}
+
+void markLinks(int s) {
+  std::string_view links = match.linkList;
+  while (true) {
+    const std::size_t at = links.find('@');
+    std::int32_t offset = 0;
+    if (linkOffset(links.substr(0, at), offset)) mark(match.wordIndex + offset, s);
+    if (at == std::string_view::npos) break;
+    links.remove_prefix(at + 1);
+  }
+}
+}  // namespace
+
+MatchState& matchState() { return match; }
+void resetMatching() { match = MatchState{}; }
+
+bool selectionAccepts(const Selection& sel, std::string_view key, std::string_view codes) {
+  bool anyTicked = false;
+  for (int k = 1; k <= criterionMax; ++k) {
+    if (!sel.criterionTicked[static_cast<std::size_t>(k)]) continue;
+    anyTicked = true;
+    if (k == criterionWords) {
+      bool found = false;
+      const int count = std::min<int>(sel.wordCount, maxWords);
+      for (int w = 1; w <= count && !found; ++w) found = sel.words[static_cast<std::size_t>(w)] == key;
+      if (!found) return false;
+      continue;
+    }
+    const auto p = static_cast<std::size_t>(analysisPosition(k));
+    if (codes.size() < p) return false;
+    if (k == criterionConjugation && codes[0] != posVerb) return false;
+    if (!contains(sel.criterionCodes[static_cast<std::size_t>(k)], codes[p - 1])) return false;
+    if (k == criterionPartOfSpeech && codes[0] != posVerb) {
+      const char pos = codes[0];
+      if (pos >= '0' && pos <= '9') {
+        const BString<12>& subtypes = sel.subtypeCodes[static_cast<std::size_t>(pos - '0')];
+        if (!subtypes.empty() && (codes.size() < 2 || !contains(subtypes, codes[1]))) return false;
+      }
+    }
+  }
+  return anyTicked;
+}
+
+void matchWord() {
+  MachineState& m = machineState();
+  const SelectionState& sels = selectionState();
+  ++match.wordIndex;
+  const std::string_view key = m.key;
+  const std::string_view analysis = m.analysis;
+  const bool untested = referenceState().currentPart == 0 ||
+                        (key.size() == 1 && (static_cast<std::uint8_t>(key[0]) == altKeyEnd1 ||
+                                             static_cast<std::uint8_t>(key[0]) == altKeyEnd2)) ||
+                        analysis.starts_with("1A");
+  if (!untested) {
+    const std::size_t at = analysis.find('@');
+    const std::string_view codes = analysis.substr(0, at);
+    match.linkList = at == std::string_view::npos ? std::string_view{} : analysis.substr(at + 1);
+    const int count = std::min(sels.selectionCount, maxSelections);
+    for (int s = 1; s <= count; ++s) {
+      if (!selectionAccepts(sels.selections[static_cast<std::size_t>(s)], key, codes)) continue;
+      match.matched[static_cast<std::size_t>(s)] = true;
+      mark(match.wordIndex, s);
+      markLinks(s);
+      break;
+    }
+  }
+  if (m.groupFlag) --match.wordIndex;
+  m.key.clear();
+  m.analysis.clear();
+  match.linkList.clear();
+}
+
+bool decideSentence() {
+  const SelectionState& sels = selectionState();
+  const int count = std::min(sels.selectionCount, maxSelections);
+  bool any = false, all = true;
+  for (int s = 1; s <= count; ++s) {
+    any = any || match.matched[static_cast<std::size_t>(s)];
+    all = all && match.matched[static_cast<std::size_t>(s)];
+  }
+  match.sentenceSelected = count > 0 && (sels.cooccurrence ? all : any);
+  return match.sentenceSelected;
+}
+
+void resetSentence() {
+  const std::int32_t last = std::min(std::max(match.highestHit, match.wordIndex), hitTableSize);
+  for (std::int32_t k = 1; k <= last; ++k) match.hitTable[static_cast<std::size_t>(k)] = 0;
+  match.highestHit = 0;
+  match.wordIndex = 0;
+  match.sentenceSelected = false;
+  match.matched.fill(false);
+}
+
+int hitOf(std::int32_t k) {
+  return k >= 1 && k <= hitTableSize ? match.hitTable[static_cast<std::size_t>(k)] : 0;
+}

@@ -1,0 +1,205 @@
+// Repositioning the block reader at a page of the annotated text, and back
+// over records of an index file.
+#include "search/positioning.h"
+
+#include <algorithm>
+#include <string>
+
+#include "corpus/block_reader.h"
+#include "corpus/corpus_tables.h"
+#include "corpus/file_access.h"
+#include "indexes/index_files.h"  // indexState(): header only, nothing linked
+#include "search/annotated_text.h"
+#include "shell/program_state.h"
+
+namespace {
+PositioningState positioning;
+
+// A page-table descriptor as the five-character text of an "Erf" tag.
+std::string descriptorText(std::int64_t value) {
+  std::string text = std::to_string(value);
+  if (text.size() < 5) text.insert(0, 5 - text.size(), '0');
+  return text;
+}
+
+// Moves the file to offset and reads the block that starts there.
+bool readBlockAt(std::int64_t offset) {
+  BlockReaderState& r = blockReader();
+  ProgramState& s = programState();
+  s.opOk = File_Seek(r.textHandle, offset);
+  if (!s.opOk) return false;
+  r.textTaken = offset;
+  r.endOfText = false;
+  Text_NextBlock();
+  return s.opOk;
+}
+}  // namespace
+
+PositioningState& positioningState() { return positioning; }
+void resetPositioning() { positioning = PositioningState{}; }
+
+void positionAtPage(std::int32_t p) {
+  ProgramState& s = programState();
+  BlockReaderState& r = blockReader();
+  const CorpusTables& t = corpusTables();
+  ReferenceState& ref = referenceState();
+  MachineState& m = machineState();
+
+  ref.currentPart = 1;
+  ref.lastHeadedPart = 0;
+  applyNamedTag("Erf", t.startRef);
+  positioning.pageFound = false;
+  r.endOfText = false;
+  s.stopRequested = false;
+
+  if (p <= 1) {
+    r.blockNumber = 0;
+    if (!readBlockAt(0)) return;
+    positioning.pageTagPos = 1;
+    positioning.pageFound = true;
+    return;
+  }
+
+  // Start point: the last table entry at or before page p.
+  std::int64_t block = 0;
+  std::string descriptor = t.startRef.str();
+  std::int64_t start = 0;
+  if (t.pagLoaded) {
+    for (int i = 1; i <= pagEntries; ++i) {
+      const std::int32_t page = t.pagOffsetPage[static_cast<std::size_t>(i)];
+      if (page == 0) break;
+      if (page <= p) block = i - 1;
+      if (page >= p) break;
+    }
+    for (int i = 1; i <= pagEntries; ++i) {
+      const std::int32_t page = t.pagRefPage[static_cast<std::size_t>(i)];
+      if (page == 0) break;
+      if (page <= p) descriptor = descriptorText(t.pagRef[static_cast<std::size_t>(i)]);
+      if (page >= p) break;
+    }
+    // An offset outside the file (a garbled table) starts from the beginning.
+    start = t.pagOffset[static_cast<std::size_t>(block + 1)];
+    if (start < 0 || start > r.textSize) {
+      start = 0;
+      block = 0;
+    }
+  }
+  resetMachine();
+  applyNamedTag("Erf", descriptor);
+  r.blockNumber = block;
+  if (!readBlockAt(start)) return;
+
+  // Only page tags (and, without tables, descriptor tags) are read; the file
+  // offset and block of the last "<" are kept in case its tag ends in the
+  // next block.
+  std::int64_t tagOffset = start;
+  std::int64_t tagBlock = r.blockNumber;
+  while (!s.stopRequested && !positioning.pageFound && s.opOk) {
+    if (r.textPos > r.textCount) {
+      Text_NextBlock();
+      continue;
+    }
+    const std::uint8_t ch = r.textBuffer[static_cast<std::size_t>(r.textPos - 1)];
+    switch (m.state) {
+      case 2:
+        if (ch == '=') {
+          if (m.tagName == "Epg" || (m.tagName == "Erf" && !t.pagLoaded)) {
+            m.state = 3;
+          } else {
+            m.state = 1;
+            m.tagName.clear();
+          }
+        } else {
+          m.tagName += std::string_view(reinterpret_cast<const char*>(&ch), 1);
+        }
+        break;
+      case 3:
+        if (ch == '>') {
+          if (m.tagName == "Epg") {
+            ref.currentPage = tagNumber(m.tagValue);
+            positioning.pageFound = ref.currentPage >= p;
+          } else {
+            applyTag();
+          }
+          m.state = 1;
+          m.tagName.clear();
+          m.tagValue.clear();
+        } else {
+          m.tagValue += std::string_view(reinterpret_cast<const char*>(&ch), 1);
+        }
+        break;
+      default:
+        if (ch == '<') {
+          m.state = 2;
+          positioning.pageTagPos = r.textPos;
+          tagOffset = r.textTaken - r.textCount + (r.textPos - 1);
+          tagBlock = r.blockNumber;
+        }
+        break;
+    }
+    ++r.textPos;
+  }
+  resetMachine();
+  if (!positioning.pageFound) return;
+  if (tagBlock != r.blockNumber) {
+    // The page tag began in the previous block: read again from its "<".
+    if (!readBlockAt(tagOffset)) {
+      positioning.pageFound = false;
+      return;
+    }
+    positioning.pageTagPos = 1;
+  }
+  r.textPos = positioning.pageTagPos;
+}
+
+void goBackEntries(std::int64_t n) {
+  ProgramState& s = programState();
+  BlockReaderState& r = blockReader();
+  const IndexState& ix = indexState();
+  if (n <= 1) return;
+  const std::int64_t firstBlock = std::max<std::int64_t>(ix.extractFirstBlock, 1);
+  n -= 1;
+  std::int64_t pos = std::max<std::int64_t>(r.textPos - 1, 0);
+  for (;;) {
+    if (pos == 0 && r.blockNumber > firstBlock) {
+      r.blockNumber -= 2;
+      r.textTaken = r.blockNumber * textBlockSize;
+      s.opOk = File_Seek(r.textHandle, r.textTaken);
+      if (!s.opOk) return;
+      r.endOfText = false;
+      Text_ReadBlock(r.textBuffer, r.textCount);
+      if (!s.opOk) return;
+      pos = r.textCount;
+      if (pos <= 0) {
+        r.textPos = 0;
+        return;
+      }
+    }
+    // In the listing's first block (or block 1) the walk stops at the
+    // listing's first record.
+    const bool floorBlock = r.blockNumber <= firstBlock;
+    const std::int64_t floorPos =
+        floorBlock && r.blockNumber == firstBlock
+            ? std::clamp<std::int64_t>(ix.extractFirstPos, 1, std::max<std::int64_t>(r.textCount, 1))
+            : 1;
+    if (floorBlock && pos < floorPos) {
+      r.textPos = floorPos - 1;
+      return;
+    }
+    pos = std::min(pos, r.textCount);
+    if (pos < 1) {  // an empty buffer in a later block: nothing left to walk
+      r.textPos = 0;
+      return;
+    }
+    if (r.textBuffer[static_cast<std::size_t>(pos - 1)] == '*') {
+      if (--n == 0) {
+        r.textPos = pos;
+        return;
+      }
+    } else if (floorBlock && pos == floorPos) {
+      r.textPos = floorPos - 1;
+      return;
+    }
+    --pos;
+  }
+}

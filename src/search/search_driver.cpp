@@ -1,0 +1,505 @@
+// The search driver: page range, opening at the first page, the scanning loop
+// and the display pass of entries 2 and 3.
+#include "search/search_driver.h"
+
+#include <algorithm>
+#include <string>
+
+#include "corpus/block_reader.h"
+#include "corpus/corpus_tables.h"
+#include "corpus/file_access.h"
+#include "output/printer.h"
+#include "output/report.h"
+#include "output/viewer.h"
+#include "platform/codepage.h"
+#include "platform/text_screen.h"
+#include "search/annotated_text.h"
+#include "search/criteria.h"
+#include "search/matching.h"
+#include "search/positioning.h"
+#include "shell/program_state.h"
+#include "ui/dialogs.h"
+#include "ui/screen.h"
+
+namespace {
+SearchDriverState driver;
+
+constexpr int pageDisplayEntry = 2;
+// Digits of the page fields: pages run from 1 to 1000.
+constexpr int pageFieldLength = 4;
+// A visible word whose end would pass this column starts a new display line.
+constexpr std::int64_t lastTextColumn = 75;
+
+bool pageDisplay() { return programState().menuChoice == pageDisplayEntry; }
+
+std::uint8_t normalAttr() { return programState().screenColours.normalAttr; }
+
+// The character at 1-based position pos of the block; the caller keeps pos
+// within 1..textCount.
+std::uint8_t charAt(std::int64_t pos) {
+  return blockReader().textBuffer[static_cast<std::size_t>(pos - 1)];
+}
+
+// The character after pos in the block, or -1 at its end.
+int charAfter(std::int64_t pos) {
+  return pos < blockReader().textCount ? charAt(pos + 1) : -1;
+}
+
+void clearWorkArea() {
+  Screen_SetAttr(normalAttr());
+  Screen_Clear();
+}
+
+// Closes the corpus text unless it is closed already (an interrupted print
+// run closes it and leaves the handle at 0).
+void closeText() {
+  if (!driver.textOpen) return;
+  driver.textOpen = false;
+  BlockReaderState& reader = blockReader();
+  if (reader.textHandle == 0) return;
+  const bool closed = File_Close(reader.textHandle);
+  reader.textHandle = 0;
+  ProgramState& s = programState();
+  if (s.opOk) s.opOk = closed;
+}
+
+// A DOS failure of the search is reported once here; the main loop must
+// not report it again.
+void reportFailure() {
+  ProgramState& s = programState();
+  if (s.opOk) return;
+  File_ReportError();
+  s.opOk = true;
+}
+
+// The display pass over one sentence. Positions are those of textBuffer;
+// wordCounter follows the word index the matching engine gave each word.
+class SentenceWalk {
+ public:
+  // referencePending: the contexts reference of the sentence is still to be
+  // written, before its first visible text.
+  SentenceWalk(bool referencePending) : writing_(driver.sentenceShown), referencePending_(referencePending) {}
+
+  void run(std::int64_t from, std::int64_t to) {
+    ProgramState& s = programState();
+    MachineState& machine = machineState();
+    pos_ = from;
+    lastRead_ = from - 1;
+    while (pos_ <= to && !s.stopRequested) {
+      const std::uint8_t ch = charAt(pos_);
+      if (machine.state == 1 && ch != '<' && ch != '{') {
+        plainChar(ch);
+      } else {
+        bool nextTaken = false;
+        const MachineEvent event = stepMachine(ch, previous_, charAfter(pos_), nextTaken, false);
+        if (nextTaken) ++pos_;
+        if (event == MachineEvent::tagComplete) {
+          applyTag();
+        } else if (event == MachineEvent::wordComplete) {
+          wordDone();
+        }
+      }
+      previous_ = charAt(pos_);
+      lastRead_ = pos_;
+      ++pos_;
+    }
+    // What a page tag or the end of the block left pending is still shown,
+    // on the line it belongs to.
+    if (!s.backToMenu) {
+      if (s.stopRequested) {
+        writeChains();
+        writeNormal(driver.plainWord.str() + driver.pendingPunct.str());
+      } else {
+        flushPlainWord();
+      }
+    }
+    clearPending();
+    writeReference();
+  }
+
+  std::int64_t lastRead() const { return lastRead_; }
+
+ private:
+  // A character of plain text (state 1, neither "<" nor "{").
+  void plainChar(std::uint8_t ch) {
+    noteTitle(ch);
+    if (ch == '\r') return;
+    if (ch == '\n') {
+      flushPlainWord();
+      ++referenceState().lineNumber;
+      if (writing_) Out_EndLine();
+      return;
+    }
+    if (isWordBreak(ch)) {
+      driver.pendingPunct = std::string(1, static_cast<char>(ch));
+      extendPunct();
+      flushPlainWord();
+      return;
+    }
+    driver.plainWord += std::string_view(reinterpret_cast<const char*>(&ch), 1);
+  }
+
+  // The closing brace of an annotation: the visible form gathered since the
+  // last break is word wordCounter_.
+  void wordDone() {
+    ++wordCounter_;
+    if (charAfter(pos_) == '_') {
+      // Bound to the next word: kept until that word is shown. A fourth word
+      // in a chain pushes the first one out onto the line.
+      if (!driver.chain2.empty() && !driver.chain1.empty()) {
+        showWord(driver.chain2.str(), wordCounter_ - 2);
+        driver.chain2.clear();
+      }
+      if (!driver.chain1.empty()) driver.chain2 = driver.chain1.view();
+      driver.chain1 = driver.plainWord.view();
+      driver.plainWord.clear();
+    } else {
+      driver.pendingPunct.clear();
+      extendPunct();
+      lineBreakTest();
+      showWord(driver.chain2.str(), wordCounter_ - 2);
+      showWord(driver.chain1.str(), wordCounter_ - 1);
+      showWord(driver.plainWord.str(), wordCounter_);
+      if (!programState().stopRequested) writeNormal(driver.pendingPunct.str());
+      clearPending();
+    }
+    if (machineState().groupFlag) --wordCounter_;
+  }
+
+  // pendingPunct takes every following space and closing punctuation of the
+  // block, past the sentence end if need be, so that "?!" is one sentence end.
+  void extendPunct() {
+    const std::int64_t count = blockReader().textCount;
+    while (pos_ < count && isWordBreak(charAt(pos_ + 1))) {
+      ++pos_;
+      const std::uint8_t ch = charAt(pos_);
+      noteTitle(ch);
+      driver.pendingPunct += std::string_view(reinterpret_cast<const char*>(&ch), 1);
+    }
+  }
+
+  // Words bound by "_" whose chain a break ended: shown as the last words counted.
+  void writeChains() {
+    showWord(driver.chain2.str(), wordCounter_ - 1);
+    showWord(driver.chain1.str(), wordCounter_);
+    driver.chain1.clear();
+    driver.chain2.clear();
+  }
+
+  void flushPlainWord() {
+    lineBreakTest();
+    writeChains();
+    writeNormal(driver.plainWord.str() + driver.pendingPunct.str());
+    driver.plainWord.clear();
+    driver.pendingPunct.clear();
+  }
+
+  // A new display line when the words waiting to be shown would pass column 75.
+  void lineBreakTest() {
+    const std::int64_t waiting = static_cast<std::int64_t>(driver.plainWord.size() + driver.chain1.size() +
+                                                           driver.chain2.size() + driver.pendingPunct.size());
+    if (reportState().column + waiting <= lastTextColumn) return;
+    if (writing_) Out_EndLine();
+    ++referenceState().lineNumber;
+  }
+
+  // A visible form in the colour of the selection that accepted word k.
+  void showWord(const std::string& form, std::int32_t k) {
+    if (form.empty() || !writing_) return;
+    const int s = hitOf(k);
+    if (s < 1 || s > maxSelections) {
+      writeNormal(form);
+      return;
+    }
+    writeReferenceBefore(form);
+    PrinterState& printer = printerState();
+    Screen_SetAttr(driver.markColour[static_cast<std::size_t>(s)]);
+    printer.printMarkOn = driver.markOn[static_cast<std::size_t>(s)].view();
+    printer.printMarkOff = driver.markOff[static_cast<std::size_t>(s)].view();
+    Out_Text(form);
+    Screen_SetAttr(normalAttr());
+    printer.printMarkOn.clear();
+    printer.printMarkOff.clear();
+  }
+
+  void writeNormal(const std::string& text) {
+    if (text.empty() || !writing_) return;
+    writeReferenceBefore(text);
+    Screen_SetAttr(normalAttr());
+    Out_Text(text);
+  }
+
+  void clearPending() {
+    driver.plainWord.clear();
+    driver.pendingPunct.clear();
+    driver.chain1.clear();
+    driver.chain2.clear();
+  }
+
+  // Titles of references are gathered from the plain text of the contexts.
+  static void noteTitle(std::uint8_t ch) {
+    if (!pageDisplay()) noteTitleChar(ch);
+  }
+
+  // The reference goes on its own line just before the first piece that
+  // shows something, so that the line ends, page and line tags that precede
+  // the sentence's first word are counted in it.
+  void writeReferenceBefore(const std::string& text) {
+    if (referencePending_ && text.find_first_not_of(' ') != std::string::npos) writeReference();
+  }
+
+  void writeReference() {
+    if (!referencePending_ || programState().backToMenu) return;
+    referencePending_ = false;
+    buildReference();
+  }
+
+  const bool writing_;
+  bool referencePending_;
+  std::int64_t pos_ = 1;
+  std::int64_t lastRead_ = 0;
+  std::uint8_t previous_ = ' ';
+  std::int32_t wordCounter_ = 0;
+};
+
+// A block that ends without a sentence end (the reader delivers a block with
+// none whole): what it holds of the sentence is judged and shown before the
+// next block replaces it.
+void closeSentenceAtBlockEnd() {
+  const BlockReaderState& reader = blockReader();
+  if (reader.endOfText || driver.sentenceStart > reader.textCount) return;
+  driver.sentenceEnd = reader.textCount;
+  showSentence();
+}
+
+// In the contexts the page range ends at the page tag beyond lastPage: the
+// sentence it lies in is not shown.
+bool pageBeyondRange() {
+  const MachineState& machine = machineState();
+  return machine.tagName == "Epg" && tagNumber(machine.tagValue.view()) > pageRange().lastPage;
+}
+}  // namespace
+
+SearchDriverState& searchDriver() { return driver; }
+
+void resetSearchDriver() { driver = SearchDriverState{}; }
+
+void askPageRange() {
+  ProgramState& s = programState();
+  s.backToMenu = false;
+  s.stopRequested = false;
+  ReferenceState& reference = referenceState();
+  reference.currentPart = 1;
+  reference.lastHeadedPart = 0;
+  applyNamedTag("Erf", corpusTables().startRef.view());
+  PageRange& range = pageRange();
+  range.firstPage = 1;
+  range.lastPage = 1000;
+
+  const bool whole = askYesNo(3, 1, cp437("Voulez-vous la totalité du corpus"), false);
+  if (s.backToMenu || whole) return;
+  Tab_Show();
+  if (s.backToMenu) return;
+  // The two questions go on the rows after the table of contents (the last
+  // two rows of the zone when the table filled it).
+  int row = Screen_WhereX() > 1 ? Screen_WhereY() + 1 : Screen_WhereY();
+  row = std::clamp(row, 1, std::max(1, Screen_RegionHeight() - 1));
+  const std::string firstPrompt = cp437("Tapez le numéro de la première page et appuyez sur <┘ : ");
+  const std::string lastPrompt = cp437("Tapez le numéro de la dernière page et appuyez sur <┘ : ");
+  const auto ask = [&](int atRow, const std::string& prompt) {
+    Screen_SetAttr(normalAttr());
+    Screen_GotoXY(3, atRow);
+    Screen_ClearEol();
+    Screen_Write(prompt);
+    return inputNumber(3 + static_cast<int>(prompt.size()), atRow, pageFieldLength);
+  };
+  do {
+    range.firstPage = ask(row, firstPrompt);
+    if (s.backToMenu) return;
+    range.lastPage = ask(row + 1, lastPrompt);
+    if (s.backToMenu) return;
+  } while (range.lastPage < range.firstPage);
+}
+
+bool openTextAtFirstPage() {
+  ProgramState& s = programState();
+  s.backToMenu = false;
+  const std::string name = corpusFileName("TLM");
+  if (!File_Exists(name)) {
+    clearWorkArea();
+    File_ReportMissing(name);
+    return false;
+  }
+  bool ready = false;
+  if (Text_Open(name)) {
+    driver.textOpen = true;
+    positionAtPage(pageRange().firstPage);
+    ready = positioningState().pageFound && s.opOk;
+    if (!ready && s.opOk) {
+      Screen_GotoXY(3, 20);
+      Screen_Write(cp437("Cette page n'existe pas."));
+      waitMenuKey();
+    }
+  }
+  clearWorkArea();
+  return ready;
+}
+
+void showSentence() {
+  ProgramState& s = programState();
+  const bool selected = decideSentence();
+  driver.sentenceShown = pageDisplay() || selected;
+  driver.plainWord.clear();
+  driver.pendingPunct.clear();
+  driver.chain1.clear();
+  driver.chain2.clear();
+  resetMachine();
+  const std::int64_t to = std::min(driver.sentenceEnd, blockReader().textCount);
+  SentenceWalk walk(!pageDisplay() && selected);
+  walk.run(driver.sentenceStart, to);
+  resetMachine();
+  if (walk.lastRead() >= driver.sentenceStart) driver.scanPos = walk.lastRead();
+  if (!pageDisplay() && selected && !s.backToMenu) Out_EndLine();
+  resetSentence();
+}
+
+void scanText() {
+  ProgramState& s = programState();
+  BlockReaderState& reader = blockReader();
+  MachineState& machine = machineState();
+  const bool contexts = !pageDisplay();
+  while (!s.stopRequested) {
+    if (driver.scanPos > reader.textCount) {
+      closeSentenceAtBlockEnd();
+      if (s.stopRequested) break;
+      Text_NextBlock();
+      if (s.stopRequested) break;
+      driver.scanPos = 1;
+      driver.sentenceStart = 1;
+      driver.sentenceEnd = 0;
+      continue;
+    }
+    const std::uint8_t ch = charAt(driver.scanPos);
+    bool nextTaken = false;
+    const MachineEvent event = stepMachine(ch, driver.previousChar, charAfter(driver.scanPos), nextTaken, true);
+    if (nextTaken) ++driver.scanPos;
+    switch (event) {
+      case MachineEvent::sentenceEnd:
+        if (contexts) noteTitleChar(ch);
+        driver.sentenceEnd = driver.scanPos;
+        showSentence();
+        driver.sentenceStart = driver.scanPos + 1;
+        break;
+      case MachineEvent::tagComplete:
+        if (contexts && pageBeyondRange()) {
+          s.stopRequested = true;
+          break;
+        }
+        if (contexts) {
+          selectPart();
+          applyContextTag();
+        } else {
+          // Only the part in force matters here: the page display applies
+          // every tag, and writes the part heading, when its display pass
+          // reaches it, after the text before it.
+          ReferenceState& reference = referenceState();
+          const bool headings = reference.partHeadings;
+          reference.partHeadings = false;
+          selectPart();
+          reference.partHeadings = headings;
+          machine.tagName.clear();
+          machine.tagValue.clear();
+        }
+        break;
+      case MachineEvent::wordComplete:
+        matchWord();
+        break;
+      case MachineEvent::plainText:
+        if (contexts) noteTitleChar(ch);
+        break;
+      case MachineEvent::none:
+        break;
+    }
+    driver.previousChar = charAt(driver.scanPos);
+    ++driver.scanPos;
+  }
+
+  if (s.backToMenu) return;
+  ReportState& report = reportState();
+  if (!contexts && report.memoryOk) {
+    // The text after the last sentence end of the range.
+    driver.sentenceEnd = std::min(driver.scanPos - 1, reader.textCount);
+    s.stopRequested = false;
+    showSentence();
+    Out_EndLine();
+    s.stopRequested = true;
+  }
+  bool firstEnd = true;
+  while (!s.backToMenu) {
+    // A print job is ended once; afterwards the viewer only waits for F3.
+    if (firstEnd || !s.printMode) Out_End(report.memoryOk ? s.menuChoice : endKindNoMemory);
+    firstEnd = false;
+    s.endReached = true;
+    Viewer_Run();
+  }
+}
+
+void runTextSearch() {
+  ProgramState& s = programState();
+  if (reportHooks().cleanForDisplay == nullptr) Search_InstallReportHooks();
+  resetSearchDriver();
+  askPageRange();
+  if (s.backToMenu) return;
+  if (!openTextAtFirstPage()) {
+    closeText();
+    reportFailure();
+    return;
+  }
+
+  const ScreenColours& colours = s.screenColours;
+  driver.markColour = {0, colours.keyAttr, colours.secondMarkAttr, colours.thirdMarkAttr};
+  const PrinterState& printer = printerState();
+  for (std::size_t i = 1; i <= static_cast<std::size_t>(maxSelections); ++i) {
+    driver.markOn[i] = printer.selectionMarks[i].on.view();
+    driver.markOff[i] = printer.selectionMarks[i].off.view();
+  }
+  resetMatching();
+  ReferenceState& reference = referenceState();
+  reference.hitNumber = 0;
+  resetSelections();
+  chooseSelections();
+  // The word-list dialogue reports its own file failures.
+  if (s.backToMenu) s.opOk = true;
+
+  if (!s.backToMenu && (pageDisplay() || selectionState().selectionCount > 0)) {
+    ReportState& report = reportState();
+    Out_FreeLines();
+    report.lineOnPage = 1;
+    report.lineCount = 0;
+    report.reportDone = false;
+    reference.upperCaseMode = false;
+    reference.capitalizeNext = true;
+    reference.lineNumber = 1;
+    resetMachine();
+    resetMatching();
+    driver.previousChar = ' ';
+    driver.scanPos = positioningState().pageTagPos;
+    driver.sentenceStart = driver.scanPos;
+    driver.sentenceEnd = driver.scanPos - 1;
+
+    drawWorkFrame();
+    s.endReached = false;
+    Out_Begin();
+    Out_NewLine();
+    Out_Searching();
+    reference.partNameText.clear();
+    reference.titleText.clear();
+    reference.pageText = " page 1";
+    reference.paragraphText.clear();
+    scanText();
+    Out_FreeLines();
+  }
+
+  closeText();
+  reportFailure();
+}

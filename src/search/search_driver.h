@@ -1,0 +1,69 @@
+// The search driver of main-menu entries 2 "Recherche dans les textes" (the
+// whole text of a page range, the hits highlighted in the colour of their
+// selection) and 3 "Contextes de phrase" (only the sentences that qualify,
+// each after its numbered reference line). It asks for the page range, opens
+// the corpus text at the first page, runs the selection dialogue, then reads
+// the text block by block: the scan feeds every annotated word to the
+// matching engine and, at each sentence end, the display pass shows the
+// sentence through the stored-line report writer, the viewer taking over at
+// every full page.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/bstring.h"
+
+// The state of one run of entry 2 or 3; dropped at its end.
+struct SearchDriverState {
+  // Highlight attribute of selections 1..3 (index 0 unused).
+  std::array<std::uint8_t, 4> markColour{};
+  // Printer marks of selections 1..3, copied when the search starts.
+  std::array<BString<10>, 4> markOn{};
+  std::array<BString<10>, 4> markOff{};
+  // Index in textBuffer of the first character of the current sentence and of
+  // its sentence end (sentenceEnd < sentenceStart: nothing yet).
+  std::int64_t sentenceStart = 1;
+  std::int64_t sentenceEnd = 0;
+  // The scan position in textBuffer (1-based).
+  std::int64_t scanPos = 1;
+  // Last character read by the scanner; a space at the start.
+  std::uint8_t previousChar = ' ';
+  // Display pass: visible characters gathered since the last break, the run
+  // of spaces and closing punctuation after a visible word, and the visible
+  // forms of words bound by "_" not shown yet.
+  BString<255> plainWord;
+  BString<255> pendingPunct;
+  BString<255> chain1;
+  BString<255> chain2;
+  // The sentence being shown is written: always in entry 2, when it
+  // qualifies in entry 3.
+  bool sentenceShown = false;
+  // The corpus text is open in the block reader and must be closed.
+  bool textOpen = false;
+};
+
+SearchDriverState& searchDriver();
+// Back to the initial values (tests).
+void resetSearchDriver();
+
+// Main-menu entries 2 and 3, told apart by menuChoice.
+void runTextSearch();
+
+// Steps of the search, for the tests.
+//
+// "Voulez-vous la totalité du corpus": Yes, F3 or Esc keep pages 1..1000
+// (backToMenu tells F3/Esc); No shows the table of contents and reads the
+// first and the last page, again while the last is lower than the first.
+void askPageRange();
+// Opens <dataDir><corpusBase>.TLM with the block reader and positions it at
+// firstPage. True when reading can start; false when the file is missing
+// (reported), could not be opened (opOk false) or the page does not exist
+// ("Cette page n'existe pas.", backToMenu set).
+bool openTextAtFirstPage();
+// The scanning loop from the position left by page positioning, then the
+// closing status text and the viewer until the user leaves.
+void scanText();
+// The display pass over sentenceStart..sentenceEnd.
+void showSentence();
+

@@ -1,0 +1,357 @@
+#include "specificity/specific_words.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "corpus/block_reader.h"
+#include "corpus/file_access.h"
+#include "indexes/index_displays.h"
+#include "output/printer.h"
+#include "output/report.h"
+#include "output/viewer.h"
+#include "platform/codepage.h"
+#include "platform/text_screen.h"
+#include "shell/program_state.h"
+#include "specificity/word_specificity.h"
+#include "ui/dialogs.h"
+#include "ui/screen.h"
+
+namespace {
+
+// Keeps an exponent far inside int64 whatever digits a garbled mark holds.
+constexpr std::int64_t exponentLimit = 1'000'000'000'000'000LL;
+// Significant digits kept for ordering: marks hold at most 18 characters.
+constexpr std::size_t maxSignificantDigits = 40;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string rightAligned(std::string_view text, std::size_t width) {
+  std::string out;
+  if (text.size() < width) out.assign(width - text.size(), ' ');
+  out += text;
+  return out;
+}
+
+}  // namespace
+
+bool parseMarkProbability(std::string_view text, MarkProbability& out) {
+  out = MarkProbability{};
+  std::size_t i = 0;
+  if (i < text.size() && text[i] == '+') ++i;
+  std::string digits;
+  std::int64_t pointPos = 0;  // digits before the point
+  bool anyDigit = false;
+  bool seenPoint = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (isDigit(c)) {
+      anyDigit = true;
+      if (digits.empty() && c == '0') {
+        // Leading zero: before the point it counts nothing, after it moves
+        // the first significant digit one place further.
+        if (seenPoint) --pointPos;
+        continue;
+      }
+      if (digits.size() < maxSignificantDigits) digits += c;
+      if (!seenPoint) ++pointPos;
+    } else if (c == '.' && !seenPoint) {
+      seenPoint = true;
+    } else {
+      break;
+    }
+  }
+  if (!anyDigit) return false;
+  std::int64_t exponent = 0;
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+    ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i >= text.size() || !isDigit(text[i])) return false;
+    for (; i < text.size() && isDigit(text[i]); ++i)
+      if (exponent < exponentLimit) exponent = exponent * 10 + (text[i] - '0');
+    if (negative) exponent = -exponent;
+  }
+  if (i != text.size()) return false;
+  while (!digits.empty() && digits.back() == '0') digits.pop_back();
+  if (digits.empty()) return true;  // zero
+  out.zero = false;
+  out.digits = digits;
+  out.exponent = std::clamp<std::int64_t>(pointPos + exponent, -exponentLimit, exponentLimit);
+  return true;
+}
+
+int compareMarkProbability(const MarkProbability& a, const MarkProbability& b) {
+  if (a.zero || b.zero) return (a.zero ? 0 : 1) - (b.zero ? 0 : 1);
+  if (a.exponent != b.exponent) return a.exponent < b.exponent ? -1 : 1;
+  const int c = a.digits.compare(b.digits);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+std::string formatMarkProbability(const MarkProbability& p) {
+  if (p.zero || p.digits.empty()) return " 0.0E+00";
+  int first = p.digits[0] - '0';
+  int second = p.digits.size() > 1 ? p.digits[1] - '0' : 0;
+  std::int64_t exponent = p.exponent - 1;  // of d1.d2
+  if (p.digits.size() > 2 && p.digits[2] >= '5') {
+    if (++second == 10) {
+      second = 0;
+      if (++first == 10) {
+        first = 1;
+        ++exponent;
+      }
+    }
+  }
+  char buf[48];
+  std::snprintf(buf, sizeof buf, " %d.%dE%c%02lld", first, second, exponent < 0 ? '-' : '+',
+                static_cast<long long>(exponent < 0 ? -exponent : exponent));
+  return buf;
+}
+
+void HieList_Start(HieListScanner& scanner, int part, char wanted) {
+  scanner.part = part;
+  scanner.wanted = wanted;
+  scanner.words.clear();
+  IndexParser_Start(scanner.parser, programState().partColumnWidth);
+}
+
+void HieList_Feed(HieListScanner& scanner, const std::uint8_t* data, std::int64_t count) {
+  for (std::int64_t k = 0; k < count; ++k) {
+    if (!IndexParser_Feed(scanner.parser, data[k])) continue;
+    const IndexRecord& r = scanner.parser.record;
+    if (scanner.part < 1 || scanner.part > r.fieldCount) continue;
+    const std::string_view mark = r.mark[static_cast<std::size_t>(scanner.part)].view();
+    if (mark.empty() || mark[0] != scanner.wanted) continue;
+    SpecificWord w;
+    if (!parseMarkProbability(mark.substr(1), w.probability)) continue;
+    w.word = r.word.view();
+    w.total = r.total;
+    w.partFrequency = r.partFreq[static_cast<std::size_t>(scanner.part)];
+    scanner.words.push_back(std::move(w));
+  }
+}
+
+void sortSpecificWords(std::vector<SpecificWord>& words) {
+  std::stable_sort(words.begin(), words.end(), [](const SpecificWord& a, const SpecificWord& b) {
+    return compareMarkProbability(a.probability, b.probability) < 0;
+  });
+}
+
+std::string specificWordLine(const SpecificWord& w) {
+  std::string line = w.word.str();
+  line.resize(25, ' ');
+  line += rightAligned(std::to_string(w.total), 13);
+  line += rightAligned(std::to_string(w.partFrequency), 15);
+  line += rightAligned(formatMarkProbability(w.probability), 15);
+  return line;
+}
+
+namespace {
+SpecMenuState theSpecMenu;
+}  // namespace
+
+SpecMenuState& specMenuState() { return theSpecMenu; }
+void resetSpecMenu() { theSpecMenu = SpecMenuState{}; }
+
+namespace {
+
+// Entry 10 in force for the report writer and the viewer: two rows per
+// entry in the hierarchical index, the titles of the lists of each part.
+std::int32_t currentSpecChoice() { return specMenuState().specChoice; }
+
+// The lists of choice 2: the part list, then for the chosen part its
+// positive list and, unless that was stopped, its negative list. False when
+// entry 10 must go back to the main menu.
+bool partLists() {
+  ProgramState& s = programState();
+  ReportState& report = reportState();
+  SpecMenuState& m = specMenuState();
+  const std::string hieName = indexFileName("HIE");
+  if (!File_Exists(hieName)) {
+    File_ReportMissing(hieName);
+    return true;
+  }
+  // The print job of a pair of lists ends with it, however the pair ended.
+  auto endPrintJob = [] {
+    if (printerState().deviceOpen) Printer_Close();
+  };
+  do {
+    selectZone(2);
+    Screen_Clear();
+    Viewer_ChoosePart();
+    if (s.backToMenu) break;
+    m.chosenPart = viewerState().lastPartChoice;
+    listingState().chosenPart = m.chosenPart;
+    s.arrowsKeyBar = false;
+    Screen_Clear();
+    report.reportDone = false;
+    s.endReached = false;
+    report.lineOnPage = 1;
+    Out_Begin();
+    if (!s.printerOn) {
+      endPrintJob();
+      return false;
+    }
+    Out_ColumnHeader();
+    s.backToMenu = false;
+
+    m.specWanted = '+';
+    Spec_PartList();
+    bool leaveEntry = !s.printerOn || !s.opOk;
+    if (!leaveEntry && !s.backToMenu) {
+      m.specWanted = '-';
+      report.lineOnPage = 1;
+      Spec_PartList();
+      leaveEntry = s.backToMenu || !s.opOk;
+    }
+    endPrintJob();
+    if (leaveEntry) return false;
+    s.backToMenu = false;
+    selectZone(2);
+    Screen_Clear();
+    Out_ClearKeys();
+  } while (!s.backToMenu);
+  s.backToMenu = false;
+  return true;
+}
+
+}  // namespace
+
+void Spec_PartList() {
+  ProgramState& s = programState();
+  ReportState& report = reportState();
+  SpecMenuState& m = specMenuState();
+  BlockReaderState& br = blockReader();
+  const bool negative = m.specWanted != '+';
+
+  s.stopRequested = false;
+  if (negative && !s.printMode) {
+    // The negative list starts on a page of its own.
+    selectZone(2);
+    Screen_Clear();
+  }
+  Index_PartTitle(negative ? "SPECIFICITES NEGATIVES" : "SPECIFICITES POSITIVES");
+  Out_Line(report.headerLine.view());
+  Out_Advance(1);
+  if (s.backToMenu) return;
+
+  const std::string hieName = indexFileName("HIE");
+  if (!File_Exists(hieName)) {
+    File_ReportMissing(hieName);
+    return;
+  }
+  HieListScanner scanner;
+  HieList_Start(scanner, m.chosenPart, m.specWanted);
+  if (Text_Open(hieName)) {
+    do {
+      Text_NextBlock();
+      if (!s.opOk) break;
+      HieList_Feed(scanner, br.textBuffer.data(), br.textCount);
+    } while (!br.endOfText && !s.stopRequested);
+    br.textPos = br.textCount + 1;
+    const bool readOk = s.opOk;
+    s.opOk = File_Close(br.textHandle) && readOk;
+  }
+  // A failed open, read or close: nothing is shown, the caller reports it.
+  if (!s.opOk) return;
+
+  sortSpecificWords(scanner.words);
+  s.stopRequested = false;
+  selectZone(5);
+  if (!s.printMode) {
+    s.pageLength = 14;
+    report.lineOnPage = 1;
+  }
+  report.lineCount = 1;
+  for (const SpecificWord& w : scanner.words) {
+    if (s.stopRequested || s.backToMenu) break;
+    report.lineText = specificWordLine(w);
+    Out_Line(report.lineText.view());
+  }
+  scanner.words.clear();
+  scanner.words.shrink_to_fit();
+
+  if (s.backToMenu) return;
+  if (negative) {
+    s.endReached = true;
+    report.reportDone = true;
+  }
+  if (s.printMode) {
+    if (negative) {
+      Out_End(10);
+    } else {
+      if (s.printerOn) Printer_FormFeed(s.printerOn);
+      report.lineOnPage = 1;
+    }
+    if (!s.printerOn) return;
+  } else {
+    // The end of the positive list keeps F2, which goes on to the negative
+    // list; F3 skips it.
+    if (negative) {
+      Out_End(10);
+    } else {
+      s.endReached = false;
+      Out_Message("");
+    }
+  }
+  // In print mode the negative list follows the positive one at once.
+  if (!negative && s.printMode) {
+    selectZone(2);
+    return;
+  }
+  Viewer_Run();
+  // Leaving the end of the negative list brings the part list back; a stop
+  // before that end leaves the entry.
+  if (negative && s.endReached) s.backToMenu = false;
+  selectZone(2);
+}
+
+void Spec_Menu() {
+  ProgramState& s = programState();
+  SpecMenuState& m = specMenuState();
+  reportHooks().specChoice = &currentSpecChoice;
+  viewerState().lastPartChoice = 1;
+  if (s.partCount <= 1) {
+    messageBox(cp437("Traitement impossible : le corpus ne comporte qu'une seule partie."));
+    return;
+  }
+  for (;;) {
+    selectZone(1);
+    clearRows(2, 25);
+    drawBox(8, 8, 72, 16, s.screenColours.frameAttr, 2);
+    Screen_GotoXY(20, 10);
+    Screen_Write(cp437("Mots spécifiques dans l'index hiérarchique"));
+    Screen_GotoXY(20, 11);
+    Screen_Write(cp437("Mots spécifiques de chaque ") + s.partWord.str());
+    Screen_GotoXY(20, 12);
+    Screen_Write(cp437("Spécificité de certains mots"));
+    Screen_GotoXY(20, 13);
+    Screen_Write(s.backLabel.view());
+    Screen_GotoXY(12, 15);
+    const int start = m.specChoice >= 1 && m.specChoice <= 4 ? m.specChoice : 1;
+    const int choice = menuSelect(start, 10, 10, 4);
+    m.specChoice = static_cast<std::uint8_t>(choice);
+
+    clearRows(2, 25);
+    s.arrowsKeyBar = true;
+    drawWorkFrame();
+    // Every choice starts as a main-menu entry does.
+    s.pageLength = 20;
+    s.stopRequested = false;
+    s.backToMenu = false;
+    s.opOk = true;
+    bool stay = true;
+    switch (choice) {
+      case 1: Index_Hierarchical(); break;
+      case 2: stay = partLists(); break;
+      case 3: Spec_WordTable(); break;
+      default: break;
+    }
+    if (!s.printerOn) return;
+    if (choice == 4) {
+      selectZone(1);
+      return;
+    }
+    // A file failure is reported by the main loop when the entry returns.
+    if (!stay || !s.opOk) return;
+  }
+}

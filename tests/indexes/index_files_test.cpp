@@ -1,0 +1,406 @@
+// The index record parser, the collation, the scan over the block reader and
+// the lookup of a word through the block directory.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "index_fixture.h"
+#include "ui/dialogs.h"
+#include "prep/generated_corpus.h"
+
+namespace {
+
+std::vector<IndexRecord> parseAll(std::string_view bytes, std::int32_t width = 4) {
+  IndexParser parser;
+  IndexParser_Start(parser, width);
+  std::vector<IndexRecord> out;
+  for (const char c : bytes)
+    if (IndexParser_Feed(parser, static_cast<std::uint8_t>(c))) out.push_back(parser.record);
+  return out;
+}
+
+std::vector<std::int64_t> freqsOf(const IndexRecord& r) {
+  return {r.partFreq.begin() + 1, r.partFreq.begin() + 1 + r.fieldCount};
+}
+
+TEST(IndexRecordParser, FieldsMarksAndTotalsOfWellFormedAndGarbledRecords) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string word;
+    std::vector<std::int64_t> freqs;
+    std::int64_t total;
+    bool allPresent;
+    std::string columns;
+    std::string lastText;
+  };
+  const std::string longWord(100, 'q');
+  const Case cases[] = {
+      {"two parts", "arma 3/0/*", "arma", {3, 0}, 3, false, "   3   0", ""},
+      {"mark on a field", "et 12 +3.5E-04/2/*", "et", {12, 2}, 14, true, "  12   2", ""},
+      {"one part", "x 7/*", "x", {7}, 7, true, "   7", ""},
+      {"per-part file", "roma 4*", "roma", {}, 0, false, "", "4"},
+      {"field that is not a number", "w 1x/5/*", "w", {0, 5}, 5, false, "  1x   5", ""},
+      {"values beyond 16 bits", "big 70000/40000/*", "big", {70000, 40000}, 110000, true, "7000040000", ""},
+      {"star before any space", "abc*", "abc", {}, 0, false, "", ""},
+      {"several spaces before a mark", "s 7  -1.0E-500/1/*", "s", {7, 1}, 8, true, "   7   1", ""},
+      {"word kept to 78 characters", longWord + " 1/1/*", longWord.substr(0, 78), {1, 1}, 2, true, "   1   1", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto records = parseAll(c.bytes);
+    ASSERT_EQ(records.size(), 1u);
+    const IndexRecord& r = records[0];
+    EXPECT_EQ(r.word.str(), c.word);
+    EXPECT_EQ(freqsOf(r), c.freqs);
+    EXPECT_EQ(r.total, c.total);
+    EXPECT_EQ(r.allPartsPresent, c.allPresent);
+    EXPECT_EQ(r.partColumns.str(), c.columns);
+    EXPECT_EQ(r.lastText.str(), c.lastText);
+  }
+}
+
+TEST(IndexRecordParser, MarksGoToTheirFieldAndToTheMarksLine) {
+  const auto records = parseAll("roma 0 -1.7225E-02/4 +1.7225E-02/1/*");
+  ASSERT_EQ(records.size(), 1u);
+  const IndexRecord& r = records[0];
+  EXPECT_EQ(freqsOf(r), (std::vector<std::int64_t>{0, 4, 1}));
+  EXPECT_EQ(r.mark[1].str(), "-1.7225E-02");
+  EXPECT_EQ(r.mark[2].str(), "+1.7225E-02");
+  EXPECT_EQ(r.mark[3].str(), "");
+  EXPECT_EQ(r.marksLine.str(), std::string(25, ' ') + "   -   +    ");
+}
+
+TEST(IndexRecordParser, RecordsFollowingEachOtherStartAfreshAndAnUnfinishedOneIsNotDelivered) {
+  const auto records = parseAll("a 0/1 +2.0E-01/*b 2/2/*c 1/");
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[1].word.str(), "b");
+  EXPECT_EQ(freqsOf(records[1]), (std::vector<std::int64_t>{2, 2}));
+  EXPECT_EQ(records[1].mark[2].str(), "");
+  EXPECT_TRUE(records[1].allPartsPresent);
+}
+
+TEST(IndexRecordParser, MoreThanTwelveFieldsKeepsTheFirstTwelve) {
+  std::string bytes = "w ";
+  for (int i = 1; i <= 14; ++i) bytes += std::to_string(i) + "/";
+  const auto records = parseAll(bytes + "*", 1);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].fieldCount, 12);
+  EXPECT_EQ(records[0].total, 78);
+}
+
+TEST(IndexMarkProbability, DecimalRealsAfterTheSign) {
+  struct Case {
+    const char* mark;
+    bool ok;
+    double value;
+  };
+  const Case cases[] = {
+      {"+1.7225E-02", true, 0.017225}, {"-3.5E-04", true, 0.00035}, {"++1.2E-03", true, 0.0012},
+      {"+0.5", true, 0.5},             {"+.5e1", true, 5.0},        {"+1.0E-400", true, 0.0},
+      {"-9.9E-99999", true, 0.0},      {"+", false, 0.0},           {"", false, 0.0},
+      {"+abc", false, 0.0},            {"+1.2E", false, 0.0},       {"+1.2E-03x", false, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mark);
+    double p = -1;
+    EXPECT_EQ(indexMarkProbability(c.mark, p), c.ok);
+    EXPECT_DOUBLE_EQ(p, c.value);
+  }
+}
+
+TEST(IndexCompare, CollationOfTheAlphabeticalFiles) {
+  struct Case {
+    std::string word, key;
+    IndexOrder order;
+  };
+  const std::string letters = "abcdefghijklmnopqrstuvwxyz";
+  const Case cases[] = {
+      {"arma", "arma", IndexOrder::equal},
+      {"Arma", "arma", IndexOrder::before},  // same folded form: byte order
+      {"arma", "Arma", IndexOrder::after},
+      {"d\x82" "beo", "debeo", IndexOrder::after},
+      {"-que", "que", IndexOrder::before},
+      {"res+publica", "respublica", IndexOrder::before},
+      {"et", "roma", IndexOrder::before},
+      {"roma", "et", IndexOrder::after},
+      {"ROMA", "rom", IndexOrder::after},
+      {"3", "arma", IndexOrder::after},  // digits after every letter
+      {"arma", "3", IndexOrder::before},
+      {"12", "3", IndexOrder::before},
+      {"zz", "1a", IndexOrder::before},
+      {"", "a", IndexOrder::after},  // an empty folded form goes with the digits
+      {"'", "a", IndexOrder::after},
+      {letters + "A", letters + "B", IndexOrder::equal},  // only 25 characters count
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word + " / " + c.key);
+    EXPECT_EQ(Index_Compare(c.word, c.key), c.order);
+  }
+}
+
+class IndexScanTest : public IndexTest {
+ protected:
+  // Records "w00000 1/2/*", "w00001 2/3/*", ... until the file passes two
+  // blocks, so that records straddle both block edges.
+  static std::vector<std::string> makeRecords(std::string& bytes) {
+    std::vector<std::string> words;
+    for (int i = 0; static_cast<std::int64_t>(bytes.size()) < 2 * textBlockSize + 100; ++i) {
+      char word[16];
+      std::snprintf(word, sizeof word, "w%05d", i);
+      words.emplace_back(word);
+      bytes += std::string(word) + " " + std::to_string(i % 7 + 1) + "/" + std::to_string(i % 5) + "/*";
+    }
+    return words;
+  }
+
+  struct Seen {
+    std::vector<std::string> words;
+    std::vector<std::int64_t> totals;
+    int ends = 0;
+  };
+
+  static void scan(Seen& seen, std::function<void(const IndexRecord&)> extra = {}) {
+    Index_Scan({[&](const IndexRecord& r) {
+                  seen.words.push_back(r.word.str());
+                  seen.totals.push_back(r.total);
+                  if (extra) extra(r);
+                },
+                [&] { ++seen.ends; }});
+  }
+};
+
+TEST_F(IndexScanTest, DeliversEveryRecordAcrossBlockEdgesUpToTheEndOfTheData) {
+  setParts({{"Un", "I", "P=1"}, {"Deux", "II", "P=2"}});
+  for (const bool endMark : {false, true}) {
+    SCOPED_TRACE(endMark ? "with an end-of-file mark" : "without an end-of-file mark");
+    std::string bytes;
+    const auto words = makeRecords(bytes);
+    // Both block edges fall inside a record.
+    ASSERT_NE(bytes[textBlockSize - 1], '*');
+    ASSERT_NE(bytes[2 * textBlockSize - 1], '*');
+    if (endMark) bytes += "\x1A" "junk 9/9/*";
+    writeFile("CORP.ALP", bytes);
+    programState().stopRequested = false;
+    ASSERT_TRUE(Index_Open("ALP"));
+    Seen seen;
+    scan(seen);
+    EXPECT_EQ(seen.words, words);
+    ASSERT_EQ(seen.totals.size(), words.size());
+    for (std::size_t i = 0; i < words.size(); ++i) ASSERT_EQ(seen.totals[i], static_cast<std::int64_t>(i % 7 + 1 + i % 5));
+    EXPECT_EQ(seen.ends, 1);
+    EXPECT_TRUE(programState().opOk);
+  }
+}
+
+TEST_F(IndexScanTest, AHandlerStopsTheScan) {
+  setParts({{"Un", "I", "P=1"}, {"Deux", "II", "P=2"}});
+  writeFile("CORP.ALP", "a 1/1/*b 1/1/*c 1/1/*d 1/1/*");
+  ASSERT_TRUE(Index_Open("ALP"));
+  Seen seen;
+  scan(seen, [](const IndexRecord& r) {
+    if (r.word == "b") programState().stopRequested = true;
+  });
+  EXPECT_EQ(seen.words, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(seen.ends, 0);
+}
+
+TEST_F(IndexScanTest, GoingBackFromAHandlerRereadsEarlierRecordsAcrossABlockEdge) {
+  setParts({{"Un", "I", "P=1"}, {"Deux", "II", "P=2"}});
+  std::string bytes;
+  const auto words = makeRecords(bytes);
+  writeFile("CORP.ALP", bytes);
+  // The first record that begins in block 2: going back 4 from the record
+  // after it lands in block 1.
+  std::size_t k = 0;
+  for (std::size_t off = 0; k < words.size(); ++k) {
+    if (static_cast<std::int64_t>(off) >= textBlockSize) break;
+    off = bytes.find('*', off) + 1;
+  }
+  ASSERT_TRUE(Index_Open("ALP"));
+  Seen seen;
+  bool wentBack = false;
+  scan(seen, [&](const IndexRecord& r) {
+    if (!wentBack && r.word == words[k + 1]) {
+      wentBack = true;
+      goBackEntries(4);  // as the viewer does with the last record shown on the page
+    }
+  });
+  // Records up to k + 1, then again from k - 1 (the record after the page,
+  // k + 2, less three) to the end.
+  std::vector<std::string> expected(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(k + 2));
+  expected.insert(expected.end(), words.begin() + static_cast<std::ptrdiff_t>(k - 1), words.end());
+  EXPECT_EQ(seen.words, expected);
+  EXPECT_EQ(seen.ends, 1);
+}
+
+// Lookups through the block directory of an index built by the preparation
+// tool, several blocks long, checked against a plain walk of the file.
+class FindWordTest : public IndexTest {
+ protected:
+  struct Entry {
+    std::string word;
+    std::int64_t offset;
+  };
+
+  void SetUp() override {
+    IndexTest::SetUp();
+    if (prepTool().empty()) return;
+    // A corpus whose first block edge falls inside a word whose end sorts
+    // after the next record, so that a walk that started at the edge instead
+    // of at the first whole record would stop on that piece of word.
+    std::string alp;
+    for (std::uint32_t seed = 1; seed <= 40 && !splitWord_; ++seed) {
+      prep_test::GeneratorSettings settings;
+      settings.words = 40000;
+      settings.vocabulary = 6000;
+      settings.parts = 3;
+      settings.seed = seed;
+      const prep_test::GeneratedCorpus c = prep_test::generateCorpus(settings);
+      writeFile("CORP.TLM", c.tlm);
+      writeFile("CORP.PAR", c.par);
+      built_ = buildWithTool();
+      if (!built_) return;
+      alp = fileBytes(path("CORP.ALP"));
+      const auto edge = static_cast<std::size_t>(textBlockSize);
+      if (alp.size() <= 2 * edge) continue;
+      const std::size_t before = alp.find_last_of(" *", edge - 1), after = alp.find_first_of(" *", edge);
+      if (before == std::string::npos || alp[before] != '*' || before + 1 >= edge || after == std::string::npos ||
+          alp[after] != ' ')
+        continue;
+      // The piece after the edge sorts after the record that follows it.
+      const std::size_t next = alp.find('*', after) + 1;
+      const std::string piece = alp.substr(edge, after - edge);
+      const std::string nextWord = alp.substr(next, alp.find(' ', next) - next);
+      splitWord_ = Index_Compare(nextWord, piece) == IndexOrder::before;
+    }
+    setParts({{"Partie 1", "P1", "Liv=L1"}, {"Partie 2", "P2", "Liv=L2"}, {"Partie 3", "P3", "Liv=L3"}});
+    for (std::size_t off = 0; off < alp.size();) {
+      const std::size_t space = alp.find(' ', off), star = alp.find('*', off);
+      if (star == std::string::npos) break;
+      entries_.push_back({alp.substr(off, space - off), static_cast<std::int64_t>(off)});
+      off = star + 1;
+    }
+  }
+
+  // The first record, in file order, that is not before the key.
+  const Entry* expectedFor(const std::string& key) const {
+    for (const Entry& e : entries_)
+      if (Index_Compare(e.word, key) != IndexOrder::before) return &e;
+    return nullptr;
+  }
+
+  bool built_ = false;
+  bool splitWord_ = false;
+  std::vector<Entry> entries_;
+};
+
+TEST_F(FindWordTest, PositionsOnTheFirstRecordNotBeforeTheKey) {
+  REQUIRE_PREP_TOOL();
+  ASSERT_TRUE(built_);
+  ASSERT_TRUE(splitWord_) << "no corpus whose block edge splits a word";
+  std::vector<std::string> keys = {"a", "A", "\xFE", "0", "zzzzzz"};
+  for (std::size_t i = 0; i < entries_.size(); i += 97) {
+    const std::string& w = entries_[i].word;
+    keys.push_back(w);                                  // a word of the file
+    keys.push_back(normaliseWord(w));                   // folded
+    keys.push_back(w + "~");                            // just after it
+    keys.push_back(w.substr(0, (w.size() + 1) / 2));    // a beginning of it
+  }
+  // The first and last words of each block, and keys just around them.
+  for (std::int64_t b = 0; b * textBlockSize < static_cast<std::int64_t>(entries_.back().offset); ++b) {
+    const auto first = std::find_if(entries_.begin(), entries_.end(),
+                                    [&](const Entry& e) { return e.offset >= b * textBlockSize; });
+    if (first == entries_.end()) continue;
+    keys.push_back(first->word);
+    keys.push_back(first->word + "~");
+    if (first != entries_.begin()) {
+      keys.push_back((first - 1)->word);
+      keys.push_back((first - 1)->word + "~");
+    }
+  }
+  const std::string alp = path("CORP.ALP");
+  for (const std::string& key : keys) {
+    SCOPED_TRACE("key " + key);
+    const Entry* expected = expectedFor(key);
+    if (expected == nullptr) continue;
+    programState().stopRequested = false;
+    ASSERT_TRUE(Index_FindWord(key, alp));
+    EXPECT_EQ(indexState().extractFirstBlock, expected->offset / textBlockSize + 1);
+    EXPECT_EQ(indexState().extractFirstPos, expected->offset % textBlockSize + 1);
+    EXPECT_EQ(blockReader().textPos, expected->offset % textBlockSize + 1);
+    // The scan starts with that record and goes on in file order.
+    std::vector<std::string> seen;
+    Index_Scan({[&](const IndexRecord& r) {
+                  seen.push_back(r.word.str());
+                  if (seen.size() == 3) programState().stopRequested = true;
+                },
+                {}});
+    const auto at = static_cast<std::size_t>(expected - entries_.data());
+    std::vector<std::string> wanted;
+    for (std::size_t i = at; i < std::min(at + 3, entries_.size()); ++i) wanted.push_back(entries_[i].word);
+    EXPECT_EQ(seen, wanted);
+    ASSERT_TRUE(programState().opOk);
+  }
+}
+
+TEST_F(FindWordTest, AKeyAfterEveryWordShowsTheEndOfTheIndex) {
+  REQUIRE_PREP_TOOL();
+  ASSERT_TRUE(built_);
+  ASSERT_EQ(expectedFor("@@@@"), nullptr);
+  programState().menuChoice = 4;
+  addKeys("<PgDn><F3>");
+  EXPECT_FALSE(Index_FindWord("@@@@", path("CORP.ALP")));
+  EXPECT_TRUE(programState().opOk);
+  EXPECT_TRUE(programState().backToMenu);
+  EXPECT_TRUE(reportState().reportDone);
+  // The viewer waited with the message on the status row, ignoring PgDn.
+  ASSERT_EQ(backend().waitScreens().size(), 2u);
+  EXPECT_NE(waitRows(1, 23, 23)[0].find("Mot au-delà de la fin de l'index"), std::string::npos)
+      << waitRows(1, 23, 23)[0];
+}
+
+TEST_F(IndexTest, FindWordWithoutDirectoryReportsTheMissingFile) {
+  useMini();
+  std::filesystem::remove(path("CORP.MOT"));
+  addKeys("<Esc>");
+  EXPECT_FALSE(Index_FindWord("roma", path("CORP.ALP")));
+  EXPECT_TRUE(programState().backToMenu);
+  ASSERT_EQ(backend().waitScreens().size(), 1u);
+  EXPECT_NE(backend().waitScreens()[0].find("CORP.MOT est introuvable."), std::string::npos)
+      << backend().waitScreens()[0];
+}
+
+TEST_F(IndexTest, FindWordOnTheMiniIndexAndAnEmptyKey) {
+  useMini();
+  struct Case {
+    const char* key;
+    const char* first;
+  };
+  // ALP order: arma cano débeo et IIII -que res+publica Roma roma urbs vir 3
+  const Case cases[] = {{"roma", "roma"},  {"ROMA", "Roma"}, {"que", "res+publica"}, {"QUE", "res+publica"}, {"'que", "-que"},
+                        {"debeo", "d\x82" "beo"}, {"b", "cano"},   {"4", ""},  {"", "arma"},
+                        {"2", "3"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    resetReport();
+    programState().backToMenu = false;
+    programState().stopRequested = false;
+    if (*c.first == 0) {
+      addKeys("<F3>");
+      EXPECT_FALSE(Index_FindWord(c.key, path("CORP.ALP")));
+      continue;
+    }
+    ASSERT_TRUE(Index_FindWord(c.key, path("CORP.ALP")));
+    std::string first;
+    Index_Scan({[&](const IndexRecord& r) {
+                  first = r.word.str();
+                  programState().stopRequested = true;
+                },
+                {}});
+    EXPECT_EQ(first, c.first);
+  }
+}
+
+}  // namespace

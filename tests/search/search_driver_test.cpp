@@ -1,0 +1,608 @@
+// Entries 2 and 3 run from the page-range question to the viewer on small
+// corpora written by the tests (and on the bundled corpora when they have
+// been built): what the user sees on the screen, in which colours.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "corpus/data_dir_fixture.h"
+#include "corpus/fuzz_seeds.h"
+#include "output/printer.h"
+#include "output/report.h"
+#include "output/viewer.h"
+#include "platform/backend.h"
+#include "platform/codepage.h"
+#include "platform/printer_port.h"
+#include "platform/text_screen.h"
+#include "search/annotated_text.h"
+#include "search/criteria.h"
+#include "search/matching.h"
+#include "search/positioning.h"
+#include "search/search_driver.h"
+#include "shell/catalogue.h"
+#include "shell/main_loop.h"
+
+namespace {
+
+constexpr std::uint8_t normal = colourSet.normalAttr;
+constexpr std::uint8_t frame = colourSet.frameAttr;
+constexpr std::uint8_t mark1 = colourSet.keyAttr;
+constexpr std::uint8_t mark2 = colourSet.secondMarkAttr;
+
+// Keys that move a list bar from line `from` to line `to` and pick it.
+std::string pick(int from, int to) {
+  std::string keys;
+  for (int i = from; i < to; ++i) keys += "<Down>";
+  for (int i = from; i > to; --i) keys += "<Up>";
+  return keys + "<Enter>";
+}
+
+// Selection dialogue keys: one selection of the case "ablatif", or of a word
+// list (the words typed in the first cells of the grid, the list not kept).
+const std::string ablative = pick(1, 8) + pick(1, 6) + pick(6, 8) + pick(8, 13);
+std::string wordList(const std::string& cells) { return pick(1, 2) + cells + "<Enter>N" + pick(2, 13); }
+const std::string noMoreSelections = pick(1, 1);
+
+// A book of two parts over three pages. Pages begin with their page tag; the
+// descriptor names the part (with headings in the page display), the page and
+// the line. Ablatives: Gladio, Magno, gaudio, urbe.
+const char* const twoBooks[] = {
+    "<Epg=1><Erf=2011><PARS=I>Puer{puer/202111} rosam{rosa/201213} amat{amo/1100103111}. Gladio{gladius/202116}",
+    "pugnat{pugno/1100103111} miles{miles/203111}.",
+    "<Epg=2>Magno{magnus/512116} cum{cum/7} gaudio{gaudium/202316} venit{venio/1400103111}.",
+    "Domus{domus/204211} alta{altus/511211} est{sum/1700103111}.",
+    "<Epg=3><PARS=II>Vir{vir/202111} rosam{rosa/201213} urbe{urbs/203216} dat{do/1100103111}.",
+};
+
+class SearchDriverTest : public DataDirTest {
+ protected:
+  void SetUp() override {
+    DataDirTest::SetUp();
+    freshRun();
+    writeFile("CORP.PAR", crlf({"Livre premier/L. I/PARS=I", "Livre second/L. II/PARS=II"}));
+  }
+
+  // Everything a run touches back to its start: a blank screen without keys,
+  // the search's records, the reports' hooks; dataDir and the files stay.
+  void freshRun() {
+    startHeadless();
+    resetKeyboard();
+    resetZones();
+    resetFileAccess();
+    resetBlockReader();
+    resetCorpusTables();
+    resetReport();
+    resetReportHooks();
+    resetViewer();
+    resetPrinter();
+    resetReference();
+    resetMachine();
+    resetMatching();
+    resetSelections();
+    resetPositioning();
+    resetPageRange();
+    resetSearchDriver();
+    pieces().clear();
+    Search_InstallReportHooks();
+    // Every piece of text the search writes, with the colour it is written in.
+    reportHooks().cleanForDisplay = [](std::string_view piece) {
+      pieces().push_back({Screen_Attr(), std::string(piece)});
+      return cleanForDisplay(piece);
+    };
+    ProgramState& s = programState();
+    s.startDir = dir_ + "/";
+    s.endReached = false;
+    s.printMode = false;
+    resetWindows();
+    Window_Init();
+    makeProgramWindows();
+  }
+
+  void TearDown() override {
+    resetReport();
+    resetPrinter();
+    resetPrinterPort();
+    DataDirTest::TearDown();
+  }
+
+  struct Piece {
+    std::uint8_t attr;
+    std::string text;
+  };
+  static std::vector<Piece>& pieces() {
+    static std::vector<Piece> all;
+    return all;
+  }
+
+  void writeText(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += cp437(line) + "\r\n";
+    writeFile("CORP.TLM", text);
+  }
+
+  // What the main loop does before entry 2 or 3, then the entry itself with
+  // the keys given (they must end the run).
+  void run(int entry, const std::string& keys) {
+    ProgramState& s = programState();
+    readPartTable();
+    Pag_Load();
+    s.menuChoice = static_cast<std::uint8_t>(entry);
+    s.sentenceCut = true;
+    s.backToMenu = false;
+    s.stopRequested = false;
+    s.opOk = true;
+    Screen_SetAttr(s.screenColours.normalAttr);
+    drawWorkFrame();
+    addKeys(keys);
+    runTextSearch();
+    EXPECT_EQ(keysLeft(), 0u) << "keys left unread";
+  }
+
+  // Columns 2..79 of a screen row (inside the work frame), blanks on the right dropped.
+  static std::string zoneRow(int row) {
+    std::string bytes;
+    for (int col = 1; col <= 78; ++col) bytes += static_cast<char>(videoCell(0, col, row - 1).ch);
+    while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
+    return cp437ToUtf8(bytes);
+  }
+  static ::testing::AssertionResult zoneRowsAre(int first, const std::vector<std::string>& expected) {
+    std::string diff;
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+      const int row = first + static_cast<int>(k);
+      if (zoneRow(row) != expected[k])
+        diff += "row " + std::to_string(row) + "\n  expected: |" + expected[k] + "|\n  actual:   |" + zoneRow(row) + "|\n";
+    }
+    if (diff.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << diff;
+  }
+  // Attribute of the first cell of `text` on a screen row (0 when absent).
+  static std::uint8_t attrOfWord(int row, const std::string& text) {
+    const std::string shown = zoneRow(row);
+    const std::size_t at = shown.find(text);
+    if (at == std::string::npos) return 0;
+    return attrAt(static_cast<int>(at) + 2, row);
+  }
+  static const std::vector<std::string>& waits() {
+    return static_cast<HeadlessBackend&>(platformBackend()).waitScreens();
+  }
+};
+
+std::string statusRow() { return screenRow(23); }
+
+// Entry 3: the qualifying sentences, each after its numbered reference.
+TEST_F(SearchDriverTest, ContextsOfAWordListWithNumberedReferences) {
+  writeText({std::begin(twoBooks), std::end(twoBooks)});
+  run(3, "O" + wordList("rosa<Down>domus") + noMoreSelections + "<F3>");
+  EXPECT_TRUE(zoneRowsAre(3, {
+                                 "1 - Livre premier page 1 ligne 1",
+                                 "     Puer rosam amat.",
+                                 "2 - Livre premier page 2 ligne 2",
+                                 "     Domus alta est.",
+                                 "3 - Livre second page 3 ligne 1",
+                                 "     Vir rosam urbe dat.",
+                                 "",
+                             }));
+  // The reference in the frame colour from column 1 of the zone; the word
+  // of the list in the colour of selection 1, the rest in the normal colour.
+  EXPECT_EQ(attrAt(2, 3), frame);
+  EXPECT_EQ(attrOfWord(4, "rosam"), mark1);
+  EXPECT_EQ(attrOfWord(4, "Puer"), normal);
+  EXPECT_EQ(attrOfWord(6, "Domus"), mark1);
+  EXPECT_EQ(attrOfWord(8, "rosam"), mark1);
+  EXPECT_EQ(attrOfWord(8, "urbe"), normal);
+  EXPECT_NE(statusRow().find("Fin de la recherche"), std::string::npos) << statusRow();
+  EXPECT_FALSE(searchDriver().textOpen);
+  EXPECT_EQ(reportState().resultsFirst, nullptr);
+}
+
+// A grammatical category highlights only the words whose analysis has it:
+// the ablatives, not the preposition "cum" nor the other words.
+TEST_F(SearchDriverTest, CaseCriterionHighlightsOnlyTheAblatives) {
+  writeText({std::begin(twoBooks), std::end(twoBooks)});
+  run(3, "O" + ablative + noMoreSelections + "<F3>");
+  EXPECT_TRUE(zoneRowsAre(3, {
+                                 "1 - Livre premier page 1 ligne 1",
+                                 "     Gladio",
+                                 "     pugnat miles.",
+                                 "2 - Livre premier page 2 ligne 1",
+                                 "     Magno cum gaudio venit.",
+                                 "3 - Livre second page 3 ligne 1",
+                                 "     Vir rosam urbe dat.",
+                                 "",
+                             }));
+  std::vector<std::string> highlighted;
+  for (const Piece& p : pieces())
+    if (p.attr != normal) highlighted.push_back(p.text);
+  EXPECT_EQ(highlighted, (std::vector<std::string>{"Gladio", "Magno", "gaudio", "urbe"}));
+  EXPECT_EQ(attrsOf(7, 7, 5), "30 30 30 30 30");  // Magno
+  EXPECT_EQ(attrOfWord(7, "cum"), normal);
+  EXPECT_EQ(attrOfWord(7, "gaudio"), mark1);
+}
+
+// Two selections: with co-occurrence only the sentence that has both; without
+// it every sentence that has either, each word in its selection's colour.
+TEST_F(SearchDriverTest, TwoSelectionsWithAndWithoutCooccurrence) {
+  struct Case {
+    const char* name;
+    const char* answer;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"co-occurrence", "O", {"1 - Livre second page 3 ligne 1", "     Vir rosam urbe dat.", ""}},
+      {"either",
+       "N",
+       {"1 - Livre premier page 1 ligne 1", "     Puer rosam amat.", "2 - Livre premier page 1 ligne 1",
+        "     Gladio", "     pugnat miles.", "3 - Livre premier page 2 ligne 1", "     Magno cum gaudio venit.",
+        "4 - Livre second page 3 ligne 1", "     Vir rosam urbe dat.", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    freshRun();
+    writeText({std::begin(twoBooks), std::end(twoBooks)});
+    run(3, "O" + wordList("rosa") + ablative + noMoreSelections + c.answer + "<F3>");
+    EXPECT_TRUE(zoneRowsAre(3, c.rows));
+    const int last = 3 + static_cast<int>(c.rows.size()) - 2;
+    EXPECT_EQ(attrOfWord(last, "rosam"), mark1);
+    EXPECT_EQ(attrOfWord(last, "urbe"), mark2);
+    EXPECT_EQ(attrOfWord(last, "dat"), normal);
+  }
+}
+
+// The page range: the first page is where reading starts, a page tag beyond
+// the last one ends it; a last page lower than the first is asked again.
+TEST_F(SearchDriverTest, PageRangeLimitsTheContexts) {
+  struct Case {
+    const char* name;
+    const char* pages;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"pages 1 to 2",
+       "1<Enter>2<Enter>",
+       {"1 - Livre premier page 1 ligne 1", "     Gladio", "     pugnat miles.", "2 - Livre premier page 2 ligne 1",
+        "     Magno cum gaudio venit.", ""}},
+      {"page 3 after a range asked again",
+       "3<Enter>1<Enter>3<Enter>3<Enter>",
+       {"1 - Livre second page 3 ligne 1", "     Vir rosam urbe dat.", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    freshRun();
+    writeText({std::begin(twoBooks), std::end(twoBooks)});
+    run(3, std::string("N") + c.pages + ablative + noMoreSelections + "<F3>");
+    EXPECT_TRUE(zoneRowsAre(3, c.rows));
+    EXPECT_NE(statusRow().find("Fin de la recherche"), std::string::npos) << statusRow();
+  }
+}
+
+// The questions of the page range, below the table of contents.
+TEST_F(SearchDriverTest, PageRangeQuestionsAndAMissingPage) {
+  writeText({std::begin(twoBooks), std::end(twoBooks)});
+  writeFile("CORP.TAB", crlf({"Livre premier ... pages 1 et 2", "Livre second .... page 3"}));
+  run(3, "N7<Enter>9<Enter><F3>");
+  // Each text on some screen on which the dialogue waited for a key.
+  const auto shown = [](const std::string& text) {
+    for (const std::string& screen : waits())
+      if (screen.find(text) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(shown("│  Voulez-vous la totalité du corpus ? (O/N) N"));
+  EXPECT_TRUE(shown("TABLE DES MATIERES"));
+  EXPECT_TRUE(shown("│  Livre second .... page 3"));
+  EXPECT_TRUE(shown("│  Tapez le numéro de la première page et appuyez sur <┘ : 7"));
+  EXPECT_TRUE(shown("│  Tapez le numéro de la dernière page et appuyez sur <┘ : 9"));
+  // The first page beyond the text: the message, then back to the menu
+  // without a search.
+  std::istringstream last(waits().back());
+  std::string row;
+  for (int r = 1; r <= 22; ++r) std::getline(last, row);
+  EXPECT_NE(row.find("Cette page n'existe pas."), std::string::npos) << row;
+  EXPECT_TRUE(programState().backToMenu);
+  EXPECT_FALSE(searchDriver().textOpen);
+  EXPECT_TRUE(pieces().empty());
+}
+
+// Leaving before the search: Esc at the first question, the stop dialogue
+// answered O at the page input, a corpus without its text (reported).
+TEST_F(SearchDriverTest, LeavingBeforeTheSearch) {
+  struct Case {
+    const char* name;
+    bool withText;
+    const char* keys;
+    const char* shown;  // on the last screen that waited for a key
+  };
+  const Case cases[] = {
+      {"Esc at the question", true, "<Esc>", "Voulez-vous la totalité du corpus"},
+      {"stop at the first page", true, "N<F3>O", "Voulez-vous arrêter le traitement"},
+      {"no text", false, "O<F3>", "le fichier "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    freshRun();
+    std::filesystem::remove(path("CORP.TLM"));
+    if (c.withText) writeText({std::begin(twoBooks), std::end(twoBooks)});
+    run(3, c.keys);
+    ASSERT_FALSE(waits().empty());
+    EXPECT_NE(waits().back().find(c.shown), std::string::npos) << waits().back();
+    EXPECT_TRUE(programState().backToMenu);
+    EXPECT_TRUE(programState().opOk);
+    EXPECT_FALSE(searchDriver().textOpen);
+    EXPECT_TRUE(pieces().empty());
+  }
+  EXPECT_NE(waits().back().find("CORP.TLM est introuvable."), std::string::npos) << waits().back();
+}
+
+// Entry 2: the whole text with page lines, part headings and the hits in colour.
+TEST_F(SearchDriverTest, TextDisplayShowsEveryPageWithItsHits) {
+  struct Case {
+    const char* name;
+    std::string selections;
+    std::uint8_t gladio;
+  };
+  const Case cases[] = {
+      {"no selection", noMoreSelections, normal},
+      {"ablatives", ablative + noMoreSelections, mark1},
+  };
+  const std::string dots = std::string(5, ' ') + " " + [] {
+    std::string d;
+    for (int i = 0; i < 33; ++i) d += ". ";
+    return d;
+  }();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    freshRun();
+    writeText({std::begin(twoBooks), std::end(twoBooks)});
+    run(2, "O" + c.selections + "<F3>");
+    EXPECT_TRUE(zoneRowsAre(3, {
+                                   std::string(73, ' ') + " 1",
+                                   std::string(32, ' ') + "Livre premier",
+                                   "     Puer rosam amat. Gladio",
+                                   "     pugnat miles.",
+                                   dots + " 2",
+                                   "     Magno cum gaudio venit.",
+                                   "     Domus alta est.",
+                                   dots + " 3",
+                                   std::string(32, ' ') + "Livre second",
+                                   "     Vir rosam urbe dat.",
+                                   "",
+                               }));
+    EXPECT_EQ(attrOfWord(5, "Gladio"), c.gladio);
+    EXPECT_EQ(attrOfWord(12, "urbe"), c.gladio);
+    EXPECT_EQ(attrOfWord(8, "cum"), normal);
+    EXPECT_EQ(attrOfWord(5, "rosam"), normal);
+    EXPECT_NE(statusRow().find("Fin du texte"), std::string::npos) << statusRow();
+  }
+}
+
+// Words bound by "_" move to the next line together when the second one
+// does not fit: the line breaks before the first.
+TEST_F(SearchDriverTest, BoundWordsStayOnOneLine) {
+  std::string ten;
+  for (int i = 0; i < 10; ++i) ten += "abcde{x/2} ";
+  struct Case {
+    const char* name;
+    const char* pair;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"bound", "fghij{x/2}_klmno{x/2} fin{x/2}.",
+       {"     Abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde", "     fghijklmno fin."}},
+      {"not bound", "fghij{x/2}klmno{x/2} fin{x/2}.",
+       {"     Abcde abcde abcde abcde abcde abcde abcde abcde abcde abcde fghij", "     klmno fin."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    freshRun();
+    writeText({"<Epg=1><Erf=0011>" + ten + c.pair});
+    run(2, "O" + noMoreSelections + "<F3>");
+    EXPECT_TRUE(zoneRowsAre(4, c.rows));
+  }
+}
+
+// F3 at the first full page ends the search there: no end message, the
+// stored lines freed and the text closed.
+TEST_F(SearchDriverTest, F3InTheViewerStopsTheSearch) {
+  std::vector<std::string> lines{"<Epg=1><Erf=0011>Linea{linea/201111} prima."};
+  for (int i = 2; i <= 40; ++i) lines.push_back("Linea{linea/201111} " + std::to_string(i) + ".");
+  writeText(lines);
+  run(2, "O" + noMoreSelections + "<F3>");
+  EXPECT_EQ(zoneRow(4), "     Linea prima.");
+  EXPECT_EQ(zoneRow(22), "     Linea 19.");
+  EXPECT_EQ(statusRow().find("Fin du texte"), std::string::npos) << statusRow();
+  EXPECT_TRUE(programState().backToMenu);
+  EXPECT_FALSE(searchDriver().textOpen);
+  EXPECT_EQ(reportState().resultsFirst, nullptr);
+  // The text was not read past the page on the screen.
+  for (const Piece& p : pieces()) EXPECT_EQ(p.text.find("25"), std::string::npos) << p.text;
+}
+
+// Printed contexts: the words of each selection between its marks, the
+// reference between the marks of selection 1, every row ended LF CR.
+TEST_F(SearchDriverTest, PrintedContextsCarryTheSelectionMarks) {
+  writeText({std::begin(twoBooks), std::end(twoBooks)});
+  const std::string printed = dir_ + "/printed.txt";
+  Port_SetDestinationOverride(printed);
+  Printer_UseDefaultMarks();
+  programState().printMode = true;
+  run(3, "O" + wordList("rosa") + ablative + noMoreSelections + "N<F3>");
+  resetPrinterPort();
+  std::ifstream in(printed, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const char* line : {"*1 - Livre premier page 1 ligne 1*\n\r     Puer *rosam* amat. \n\r",
+                           "*2 - Livre premier page 1 ligne 1*\n\r     [Gladio]\n\r     pugnat miles.\n\r",
+                           "*4 - Livre second page 3 ligne 1*\n\r     Vir *rosam* [urbe] dat.\n\r"})
+    EXPECT_NE(bytes.find(line), std::string::npos) << line << "\nin:\n" << bytes;
+  EXPECT_EQ(bytes.back(), '\f');
+  EXPECT_NE(statusRow().find("Fin de l'édition sur imprimante"), std::string::npos) << statusRow();
+}
+
+// A block without any sentence end goes out whole: its words are shown
+// before the next block replaces it, none lost at the block's edge.
+TEST_F(SearchDriverTest, BlockWithoutSentenceEndIsShownWhole) {
+  // 24 bytes of tags and blanks, then words of 8 bytes: the first block of
+  // 25600 bytes ends exactly after word 3197.
+  std::string text = "<Epg=1><Erf=0011>" + std::string(7, ' ');
+  constexpr int words = 3300;
+  for (int i = 0; i < words; ++i) text += "ab{v/2} ";
+  text += "fin{f/2}.";
+  writeFile("CORP.TLM", text);
+  std::string keys = "O" + noMoreSelections;
+  for (int i = 0; i < 20; ++i) keys += "<PgDn>";
+  run(2, keys + "<F3>");
+  int shown = 0;
+  for (const Piece& p : pieces()) shown += p.text == "ab";
+  EXPECT_EQ(shown, words);
+  EXPECT_NE(statusRow().find("Fin du texte"), std::string::npos) << statusRow();
+}
+
+// Damaged texts (binary bytes, tags and braces left open, stray closers, a
+// sentence of more words than the highlight table holds, links far away)
+// are read to their end in both entries without a fault.
+TEST_F(SearchDriverTest, DamagedTextsAreReadToTheEnd) {
+  FUZZ_SEEDS(seeds, "text");
+  std::vector<FuzzSeed> texts = seeds;
+  std::string longSentence = "<Epg=1>";
+  for (int i = 0; i < 1500; ++i) longSentence += "verbo{verbum/202316@999@-1500@x@12345} ";
+  texts.push_back({"long sentence", longSentence + "."});
+  texts.push_back({"open group", "<Epg=1>a{{b/2000006} c{d/2000006} e"});
+  texts.push_back({"stray closers", "x{/}}}}} <<<>>> }}{{{{ . y{y/202316}_ z{z/202316}_. <Epg=2"});
+  for (const FuzzSeed& seed : texts) {
+    for (int entry : {2, 3}) {
+      SCOPED_TRACE(seed.name + " in entry " + std::to_string(entry));
+      freshRun();
+      writeFile("CORP.TLM", seed.bytes);
+      std::string keys = "O" + ablative + noMoreSelections;
+      for (int i = 0; i < 250; ++i) keys += "<PgDn>";
+      run(entry, keys + "<F3>");
+      EXPECT_TRUE(statusRow().find("Fin d") != std::string::npos) << statusRow();
+      EXPECT_FALSE(searchDriver().textOpen);
+    }
+  }
+}
+
+// Contexts without any selection do not search.
+TEST_F(SearchDriverTest, ContextsWithoutSelectionReturnToTheMenu) {
+  writeText({std::begin(twoBooks), std::end(twoBooks)});
+  run(3, "O" + noMoreSelections);
+  EXPECT_TRUE(pieces().empty());
+  EXPECT_FALSE(searchDriver().textOpen);
+}
+
+// The expected highlights of a case search, computed from the text itself:
+// for every sentence, the forms of the words whose case code is `caseCode`
+// (never a word whose analysis begins "1A"), with the other words of their
+// group and the words they link to.
+std::vector<std::string> expectedHighlights(const std::string& text, char caseCode) {
+  struct Word {
+    std::string form;
+    std::int32_t index;
+  };
+  std::vector<std::string> out;
+  std::vector<Word> words;
+  std::vector<bool> hit(1200, false);
+  std::int32_t index = 0;
+  std::string form;
+  const auto endSentence = [&] {
+    for (const Word& w : words)
+      if (w.index >= 1 && w.index < 1200 && hit[static_cast<std::size_t>(w.index)] && !w.form.empty())
+        out.push_back(w.form);
+    words.clear();
+    hit.assign(1200, false);
+    index = 0;
+  };
+  const auto isBreak = [](unsigned char c) {
+    return c == ' ' || c == 0xFF || std::string_view("!),.:;?^|").find(static_cast<char>(c)) != std::string_view::npos;
+  };
+  bool inGroup = false;
+  char previous = ' ';
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '<') {
+      i = text.find('>', i);
+      previous = '>';
+      continue;
+    }
+    if (c == '{') {
+      if (i + 1 < text.size() && text[i + 1] == '{') {
+        inGroup = true;
+        ++i;
+      }
+      const std::size_t close = text.find('}', i);
+      const std::string annotation = text.substr(i + 1, close - i - 1);
+      i = close;
+      bool closesGroup = false;
+      if (i + 1 < text.size() && text[i + 1] == '}') {
+        closesGroup = true;
+        ++i;
+      }
+      ++index;
+      const std::size_t slash = annotation.find('/');
+      const std::string analysis = annotation.substr(slash + 1);
+      const std::string codes = analysis.substr(0, analysis.find('@'));
+      words.push_back({form, index});
+      if (codes.size() >= 6 && codes[5] == caseCode && codes.rfind("1A", 0) != 0) {
+        hit[static_cast<std::size_t>(index)] = true;
+        for (std::size_t at = analysis.find('@'); at != std::string::npos; at = analysis.find('@', at + 1)) {
+          const std::int32_t target = index + std::atoi(analysis.c_str() + at + 1);
+          if (target >= 1 && target < 1200) hit[static_cast<std::size_t>(target)] = true;
+        }
+      }
+      if (closesGroup) inGroup = false;
+      if (inGroup) --index;
+      form.clear();
+      previous = '}';
+      continue;
+    }
+    const bool end = std::string_view("!.:?|\xA8\xAD").find(c) != std::string_view::npos && previous != '^';
+    if (c == '\n' || isBreak(static_cast<unsigned char>(c))) {
+      form.clear();
+    } else if (c != '\r') {
+      form += c;
+    }
+    if (end) endSentence();
+    previous = c;
+  }
+  return out;
+}
+
+// The bundled corpora: a contexts search for the ablative over the whole
+// corpus highlights the ablatives (with their groups and linked words) and
+// nothing else.
+TEST_F(SearchDriverTest, BundledCorporaAblativesOnly) {
+  const char* build = std::getenv("SERMOTA_BUILD_DIR");
+  const std::string dir = build ? std::string(build) + "/" : std::string();
+  for (const char* corpus : {"CATILINA", "TEXTELAT"}) {
+    SCOPED_TRACE(corpus);
+    const std::string base = dir + corpus;
+    if (dir.empty() || !std::filesystem::exists(base + ".TLM") || !std::filesystem::exists(base + ".PAG"))
+      GTEST_SKIP() << corpus << " has not been built in " << dir;
+    freshRun();
+    ProgramState& s = programState();
+    s.dataDir = dir;
+    s.corpusBase = corpus;
+    std::string keys = "O" + ablative + noMoreSelections;
+    for (int i = 0; i < 400; ++i) keys += "<PgDn>";
+    run(3, keys + "<F3>");
+    EXPECT_NE(statusRow().find("Fin de la recherche"), std::string::npos) << statusRow();
+
+    std::ifstream in(base + ".TLM", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> highlighted;
+    for (const Piece& p : pieces())
+      if (p.attr == mark1) highlighted.push_back(p.text);
+    const std::vector<std::string> expected = expectedHighlights(text, '6');
+    EXPECT_GT(expected.size(), 100u);
+    EXPECT_EQ(highlighted, expected);
+    for (const Piece& p : pieces()) EXPECT_TRUE(p.attr == normal || p.attr == mark1) << p.text;
+    std::cerr << corpus << ": " << referenceState().hitNumber << " contexts, " << highlighted.size()
+              << " words highlighted\n";
+  }
+}
+
+}  // namespace
