@@ -148,11 +148,19 @@ void finishListing() {
 // A record of the whole corpus: the full line, or a cell with the total on a
 // corpus of one part.
 void showWholeCorpus(const IndexRecord& record) {
-  if (state().partCount == 1) {
+  ProgramState& s = state();
+  if (s.partCount == 1) {
     cellOut(record.word.view(), std::to_string(record.total));
-  } else {
-    lineOut(indexFullLine(record));
+    return;
   }
+  // The alphabetical listing does not clear its zone between pages: before
+  // the line that ends it, the rows below still show the page before.
+  if (s.menuChoice == 4 && !s.printMode && atReportEnd()) {
+    const int row = Screen_WhereY();
+    clearRows(row + 1, s.pageLength);
+    Screen_GotoXY(1, row);
+  }
+  lineOut(indexFullLine(record));
 }
 
 // The characters a starting word may hold: the printable ones but the space

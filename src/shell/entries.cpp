@@ -1,12 +1,21 @@
 #include "shell/entries.h"
 
+#include "indexes/frequency_table.h"
+#include "indexes/index_displays.h"
+#include "info/info_viewer.h"
+#include "output/printer.h"
+#include "search/search_driver.h"
 #include "shell/program_state.h"
+#include "specificity/specific_words.h"
 
 void printerEntry() {
   ProgramState& s = programState();
-  s.printMode = !s.printMode;
-  // A printer that failed earlier gets another chance each time print mode starts.
-  if (s.printMode) s.printerOn = true;
+  if (s.printMode) {
+    s.printMode = false;
+  } else if (Printer_Setup()) {
+    // Printer_Setup gives a printer that failed earlier another chance.
+    s.printMode = true;
+  }
 }
 
 void runMenuEntry(int menuChoice) {
@@ -15,7 +24,17 @@ void runMenuEntry(int menuChoice) {
     printerEntry();
     return;
   }
-  // Lines 1 to 10 (information, search, contexts, the five indexes, the
-  // frequency table, the specificities) return at once until their
-  // subsystems are in place.
+  switch (menuChoice) {
+    case 1: showInformations(); break;
+    case 2:
+    case 3: runTextSearch(); break;
+    case 4: Index_Alphabetical(); break;
+    case 5: Index_Hierarchical(); break;
+    case 6: Index_Common(); break;
+    case 7: Index_PartAlphabetical(); break;
+    case 8: Index_PartHierarchical(); break;
+    case 9: Freq_Table(); break;
+    case 10: Spec_Menu(); break;
+    default: break;
+  }
 }

@@ -11,6 +11,8 @@
 #include "shell/catalogue.h"
 #include "shell/entries.h"
 #include "shell/program_state.h"
+#include "shell/wiring.h"
+#include "info/notes.h"
 #include "ui/dialogs.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
@@ -173,6 +175,8 @@ void mainLoop() {
   s.menuEntryCount = s.corpusCount >= 2 ? 13 : 12;
   s.menuChoice = 1;
   s.printerOn = true;
+  loadPictureList();
+  loadLexicon();
 
   bool leaveAll = false;
   while (!leaveAll) {
@@ -180,6 +184,7 @@ void mainLoop() {
     if (!s.opOk) break;
     bool leaveInner = s.menuEntryCount == 12;
     resetCorpusTables();
+    resetPerCorpusState();
     readPartTable();
     clearWorkArea(s.clearToRow);
     do {
@@ -231,6 +236,7 @@ void runProgram() {
   programState().programDirUpper = dir;
   // The title picture comes here once pictures can be shown.
   setUpScreen();
+  connectSubsystems();
   mainLoop();
   leaveProgram();
 }

@@ -20,6 +20,10 @@ struct Line {
   std::vector<std::int64_t> numbers;
   bool operator<(const Line& o) const { return std::tie(word, numbers) < std::tie(o.word, o.numbers); }
   bool operator==(const Line& o) const = default;
+  friend void PrintTo(const Line& l, std::ostream* os) {
+    *os << l.word;
+    for (const auto n : l.numbers) *os << " " << n;
+  }
 };
 
 std::string trimRight(std::string s) {
@@ -122,12 +126,14 @@ class BundledCorpusTest : public IndexTest, public ::testing::WithParamInterface
     return t;
   }
 
-  // Every row of results shown by the viewer, page after page, up to the
-  // page with the end message; rows first..first+count-1 of each page.
-  static std::vector<std::string> collect(int first, int count) {
+  // Every row of results shown by the viewer from wait screen `from` on,
+  // page after page, up to the page with the end message: rows
+  // first..first+count-1 of each page.
+  static std::vector<std::string> collect(std::size_t from, int first, int count) {
     std::vector<std::string> out;
-    for (const std::string& screen : backend().waitScreens()) {
-      const std::vector<std::string> rows = rowsOf(screen);
+    const auto& screens = backend().waitScreens();
+    for (std::size_t n = from; n < screens.size(); ++n) {
+      const std::vector<std::string> rows = rowsOf(screens[n]);
       if (rows.size() < 25 || rows[24].find("F1 AIDE") == std::string::npos) continue;
       for (int r = first; r < first + count; ++r) {
         const std::string inside = trimRight(insideFrame(rows[static_cast<std::size_t>(r - 1)]));
@@ -208,9 +214,7 @@ TEST_P(BundledCorpusTest, WholeCorpusListingsAgreeWithTheText) {
 
   // Alphabetical index.
   runEntry(4, Index_Alphabetical, "O" + pages());
-  std::vector<std::string> rows = collect(5, 18);
-  ASSERT_FALSE(rows.empty());
-  rows.pop_back();  // the end message
+  std::vector<std::string> rows = collect(0, 5, 18);
   std::vector<Line> alphabetical = fullLines(rows);
   expectAlphabetical(alphabetical, true);
   std::vector<Line> sorted = alphabetical, want = expected;
@@ -222,33 +226,19 @@ TEST_P(BundledCorpusTest, WholeCorpusListingsAgreeWithTheText) {
   // alphabetical order.
   resetReport();
   resetCorpusTables();
-  backend().waitScreens();
-  const std::size_t before = firstScreen();
+  std::size_t before = firstScreen();
   runEntry(5, Index_Hierarchical, "O" + pages());
-  ASSERT_GT(firstScreen(), before);
-  rows.clear();
-  {
-    const auto& screens = backend().waitScreens();
-    std::vector<std::string> all;
-    for (std::size_t n = before; n < screens.size(); ++n) {
-      const std::vector<std::string> r = rowsOf(screens[n]);
-      if (r[24].find("F1 AIDE") == std::string::npos) continue;
-      for (int k = 5; k < 23; ++k) {
-        const std::string inside = trimRight(insideFrame(r[static_cast<std::size_t>(k - 1)]));
-        if (!inside.empty()) rows.push_back(inside);
-      }
-      if (r[22].find("Fin de l") != std::string::npos) break;
-    }
-  }
+  rows = collect(before, 5, 18);
   const std::vector<Line> hierarchical = fullLines(rows);
   for (std::size_t i = 1; i < hierarchical.size(); ++i)
     ASSERT_GE(hierarchical[i - 1].numbers.back(), hierarchical[i].numbers.back()) << hierarchical[i].word;
   std::vector<Line> low;
   for (const Line& l : hierarchical)
     if (l.numbers.back() <= 2) low.push_back(l);
-  for (std::size_t i = 1; i < low.size(); ++i)
+  for (std::size_t i = 1; i < low.size(); ++i) {
     if (low[i - 1].numbers.back() == low[i].numbers.back())
       ASSERT_EQ(Index_Compare(rawOf(low[i - 1], true), rawOf(low[i], true)), IndexOrder::before) << low[i].word;
+  }
   sorted = hierarchical;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(sorted, want);
@@ -257,20 +247,10 @@ TEST_P(BundledCorpusTest, WholeCorpusListingsAgreeWithTheText) {
   std::vector<Line> common;
   for (const Line& l : expected)
     if (std::all_of(l.numbers.begin(), l.numbers.end(), [](std::int64_t v) { return v > 0; })) common.push_back(l);
-  const std::size_t beforeCommon = firstScreen();
+  resetReport();
+  before = firstScreen();
   runEntry(6, Index_Common, pages());
-  rows.clear();
-  {
-    const auto& screens = backend().waitScreens();
-    for (std::size_t n = beforeCommon; n < screens.size(); ++n) {
-      const std::vector<std::string> r = rowsOf(screens[n]);
-      for (int k = 5; k < 23; ++k) {
-        const std::string inside = trimRight(insideFrame(r[static_cast<std::size_t>(k - 1)]));
-        if (!inside.empty()) rows.push_back(inside);
-      }
-      if (r[22].find("Fin de l") != std::string::npos) break;
-    }
-  }
+  rows = collect(before, 5, 18);
   const std::vector<Line> shownCommon = fullLines(rows);
   expectAlphabetical(shownCommon, true);
   sorted = shownCommon;
@@ -299,17 +279,7 @@ TEST_P(BundledCorpusTest, ListingsOfEachPartAgreeWithTheText) {
       const std::size_t before = firstScreen();
       runEntry(7, Index_PartAlphabetical,
                downs(p - 1) + "<Enter>" + (original ? "O" : "N") + pages() + downs(parts + 1 - p) + "<Enter>");
-      std::vector<std::string> rows;
-      const auto& screens = backend().waitScreens();
-      for (std::size_t n = before; n < screens.size(); ++n) {
-        const std::vector<std::string> r = rowsOf(screens[n]);
-        if (r[24].find("F1 AIDE") == std::string::npos) continue;
-        for (int k = 7; k < 23; ++k) {
-          const std::string inside = trimRight(insideFrame(r[static_cast<std::size_t>(k - 1)]));
-          if (!inside.empty()) rows.push_back(inside);
-        }
-        if (r[22].find("Fin de l") != std::string::npos) break;
-      }
+      const std::vector<std::string> rows = collect(before, 7, 16);
       std::vector<Line> shownCells = cells(rows);
       expectAlphabetical(shownCells, false);
       std::sort(shownCells.begin(), shownCells.end());
@@ -320,17 +290,7 @@ TEST_P(BundledCorpusTest, ListingsOfEachPartAgreeWithTheText) {
     resetReport();
     const std::size_t before = firstScreen();
     runEntry(8, Index_PartHierarchical, downs(p - 1) + "<Enter>O" + pages());
-    std::vector<std::string> rows;
-    const auto& screens = backend().waitScreens();
-    for (std::size_t n = before; n < screens.size(); ++n) {
-      const std::vector<std::string> r = rowsOf(screens[n]);
-      if (r[24].find("F1 AIDE") == std::string::npos) continue;
-      for (int k = 7; k < 23; ++k) {
-        const std::string inside = trimRight(insideFrame(r[static_cast<std::size_t>(k - 1)]));
-        if (!inside.empty()) rows.push_back(inside);
-      }
-      if (r[22].find("Fin de l") != std::string::npos) break;
-    }
+    const std::vector<std::string> rows = collect(before, 7, 16);
     std::vector<Line> shownCells = cells(rows);
     for (std::size_t i = 1; i < shownCells.size(); ++i)
       ASSERT_GE(shownCells[i - 1].numbers[0], shownCells[i].numbers[0]) << shownCells[i].word;
@@ -355,10 +315,18 @@ TEST_P(BundledCorpusTest, FrequencyTableAgreesWithTheText) {
   for (int p = 0; p <= parts; ++p) {
     // Part rows from screen row 6, the total two rows after the last.
     const std::string row = rows[static_cast<std::size_t>(p < parts ? 5 + p : 6 + parts)];
-    const auto cellsOfRow = words(row);
-    ASSERT_GE(cellsOfRow.size(), 4u) << row;
-    const std::int64_t w = std::stoll(cellsOfRow[cellsOfRow.size() - 4]);
-    const std::int64_t o = std::stoll(cellsOfRow[cellsOfRow.size() - 2]);
+    // The frame's bar, the margin, then the three cells of the table.
+    std::vector<std::string> cellsOfRow;
+    const std::string bar = "│";
+    for (std::size_t i = 0;;) {
+      const std::size_t next = row.find(bar, i);
+      cellsOfRow.push_back(row.substr(i, next - i));
+      if (next == std::string::npos) break;
+      i = next + bar.size();
+    }
+    ASSERT_GE(cellsOfRow.size(), 5u) << row;
+    const std::int64_t w = std::stoll(cellsOfRow[3]);
+    const std::int64_t o = std::stoll(cellsOfRow[4]);
     if (p < parts) {
       EXPECT_EQ(w, distinct[static_cast<std::size_t>(p)]) << row;
       EXPECT_EQ(o, occurrences[static_cast<std::size_t>(p)]) << row;
