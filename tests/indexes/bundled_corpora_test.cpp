@@ -236,8 +236,8 @@ TEST_P(BundledCorpusTest, WholeCorpusListingsAgreeWithTheText) {
   for (const Line& l : hierarchical)
     if (l.numbers.back() <= 2) low.push_back(l);
   for (std::size_t i = 1; i < low.size(); ++i) {
-    if (low[i - 1].numbers.back() == low[i].numbers.back())
-      ASSERT_EQ(Index_Compare(rawOf(low[i - 1], true), rawOf(low[i], true)), IndexOrder::before) << low[i].word;
+    if (low[i - 1].numbers.back() != low[i].numbers.back()) continue;
+    ASSERT_EQ(Index_Compare(rawOf(low[i - 1], true), rawOf(low[i], true)), IndexOrder::before) << low[i].word;
   }
   sorted = hierarchical;
   std::sort(sorted.begin(), sorted.end());

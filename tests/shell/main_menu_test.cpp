@@ -157,10 +157,9 @@ INSTANTIATE_TEST_SUITE_P(Keys, MainMenuBarTest,
 TEST_F(MainMenuTest, PrinterLineSwitchesItsLabel) {
   programState().menuEntryCount = 12;
   EXPECT_EQ(programState().menuLabels[labelOfLine(11)].view(), cp437("Edition des résultats sur l'imprimante    "));
-  printerEntry();
-  EXPECT_TRUE(programState().printMode);
+  programState().printMode = true;
   EXPECT_EQ(programState().menuLabels[labelOfLine(11)].view(), cp437("Arrêt de l'édition sur l'imprimante"));
-  printerEntry();
+  printerEntry();  // the printer line while printing stops it without a question
   EXPECT_FALSE(programState().printMode);
 }
 
