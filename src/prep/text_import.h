@@ -6,11 +6,8 @@
 #include <string>
 #include <string_view>
 
-// The Unicode character drawn for each code-page-437 byte from 80h to FFh.
-extern const char32_t prepCp437High[128];
-
 // The code-page-437 byte of a Unicode character: ASCII (controls included)
-// as itself, 80h-FFh by the table above. False when there is none (the
+// as itself, 80h-FFh by the program's table. False when there is none (the
 // screen glyphs of the control bytes are refused on purpose: the arrow of
 // 1Ah would end the file for the program's block reader).
 bool prepToCp437(char32_t cp, std::uint8_t& out);
