@@ -102,6 +102,7 @@ void HeadlessBackend::present(const VideoState&) {}
 
 bool HeadlessBackend::waitKey(KeyEvent& key) {
   waitScreens_.push_back(Screen_DumpText());
+  waitAttrs_.push_back(Screen_DumpAttrs());
   if (next_ >= keys_.size()) return false;
   key = keys_[next_++];
   return true;

@@ -38,10 +38,13 @@ class HeadlessBackend : public Backend {
   std::size_t keysLeft() const { return keys_.size() - next_; }
   // Text of each screen on which a key was awaited, in order.
   const std::vector<std::string>& waitScreens() const { return waitScreens_; }
+  // The attributes of those screens (Screen_DumpAttrs), in the same order.
+  const std::vector<std::string>& waitAttrs() const { return waitAttrs_; }
 
  private:
   std::vector<KeyEvent> keys_;
   std::size_t next_ = 0;
   HeadlessOutputs outputs_;
   std::vector<std::string> waitScreens_;
+  std::vector<std::string> waitAttrs_;
 };

@@ -18,31 +18,6 @@
 
 namespace {
 
-// An 80-column row built by placing texts at 1-based columns.
-class Row {
- public:
-  Row() : cells_(80, U' ') {}
-  Row& put(int col, std::string_view utf8) {
-    std::size_t i = 0;
-    for (int c = col - 1; i < utf8.size() && c < 80; ++c) cells_[static_cast<std::size_t>(c)] = decodeUtf8(utf8, i);
-    return *this;
-  }
-  operator std::string() const {  // NOLINT
-    std::string out;
-    for (char32_t c : cells_) appendUtf8(out, c);
-    return out;
-  }
-
- private:
-  std::vector<char32_t> cells_;
-};
-
-std::string repeat(std::string_view s, int n) {
-  std::string out;
-  for (int k = 0; k < n; ++k) out += s;
-  return out;
-}
-
 const char* const prompt = " Choisissez avec les touches ↑ et ↓, puis validez avec <┘ ";
 
 // The expected screen of the main menu with these labels and the bar on line `bar`.

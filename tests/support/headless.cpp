@@ -88,3 +88,23 @@ std::string attrsOf(int col, int row, int count) {
   }
   return out;
 }
+
+Row::Row() : cells_(80, U' ') {}
+
+Row& Row::put(int col, std::string_view utf8) {
+  std::size_t i = 0;
+  for (int c = col - 1; i < utf8.size() && c < 80; ++c) cells_[static_cast<std::size_t>(c)] = decodeUtf8(utf8, i);
+  return *this;
+}
+
+Row::operator std::string() const {
+  std::string out;
+  for (char32_t c : cells_) appendUtf8(out, c);
+  return out;
+}
+
+std::string repeat(std::string_view s, int n) {
+  std::string out;
+  for (int k = 0; k < n; ++k) out += s;
+  return out;
+}

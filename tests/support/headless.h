@@ -18,6 +18,21 @@ void addKeys(std::string_view keys);
 // Keys left unread in the script.
 std::size_t keysLeft();
 
+// An expected 80-column screen row, built by placing UTF-8 texts at 1-based
+// columns over blanks.
+class Row {
+ public:
+  Row();
+  Row& put(int col, std::string_view utf8);
+  operator std::string() const;  // NOLINT: rows are compared as text
+
+ private:
+  std::vector<char32_t> cells_;
+};
+
+// s written n times.
+std::string repeat(std::string_view s, int n);
+
 // Compares screen rows first..first+expected.size()-1 (1-based) with the
 // expected UTF-8 texts, each padded with blanks to 80 columns; on failure
 // lists the differing rows with their numbers.

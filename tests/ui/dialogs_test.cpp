@@ -8,18 +8,6 @@
 
 namespace {
 
-// A headless backend that also keeps the attributes of every screen on which
-// the program waited for a key.
-class CapturingBackend : public HeadlessBackend {
- public:
-  using HeadlessBackend::HeadlessBackend;
-  bool waitKey(KeyEvent& key) override {
-    waitAttrs.push_back(Screen_DumpAttrs());
-    return HeadlessBackend::waitKey(key);
-  }
-  std::vector<std::string> waitAttrs;
-};
-
 class DialogsTest : public UiTest {
  protected:
   // A blank screen, the start-up state and a keyboard that gives these keys.
@@ -30,7 +18,7 @@ class DialogsTest : public UiTest {
     std::vector<KeyEvent> events;
     std::string error;
     ASSERT_TRUE(parseKeyScript(keys, events, error)) << error;
-    auto b = std::make_unique<CapturingBackend>(std::move(events));
+    auto b = std::make_unique<HeadlessBackend>(std::move(events));
     capture = b.get();
     Platform_SetBackend(std::move(b));
   }
@@ -50,7 +38,7 @@ class DialogsTest : public UiTest {
   std::string lastWaitRow(int row) const { return waitRow(capture->waitScreens().size() - 1, row); }
   // Attribute of 1-based (col, row) on that screen.
   std::uint8_t waitAttr(std::size_t n, int col, int row) const {
-    return static_cast<std::uint8_t>(std::stoi(lineOf(capture->waitAttrs.at(n), row).substr(2 * (col - 1), 2), nullptr, 16));
+    return static_cast<std::uint8_t>(std::stoi(lineOf(capture->waitAttrs().at(n), row).substr(2 * (col - 1), 2), nullptr, 16));
   }
   std::size_t keysUnread() const { return capture->keysLeft(); }
 
@@ -64,7 +52,7 @@ class DialogsTest : public UiTest {
     return s;
   }
 
-  CapturingBackend* capture = nullptr;
+  HeadlessBackend* capture = nullptr;
 };
 
 std::string times(std::string_view s, int n) {

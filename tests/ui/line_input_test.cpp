@@ -5,18 +5,6 @@
 
 namespace {
 
-// A headless backend that also keeps the attributes of every screen on which
-// the program waited for a key.
-class CapturingBackend : public HeadlessBackend {
- public:
-  using HeadlessBackend::HeadlessBackend;
-  bool waitKey(KeyEvent& key) override {
-    waitAttrs.push_back(Screen_DumpAttrs());
-    return HeadlessBackend::waitKey(key);
-  }
-  std::vector<std::string> waitAttrs;
-};
-
 class LineInputTest : public UiTest {
  protected:
   // A blank screen, the start-up state and a keyboard that gives these keys.
@@ -27,7 +15,7 @@ class LineInputTest : public UiTest {
     std::vector<KeyEvent> events;
     std::string error;
     ASSERT_TRUE(parseKeyScript(keys, events, error)) << error;
-    auto b = std::make_unique<CapturingBackend>(std::move(events));
+    auto b = std::make_unique<HeadlessBackend>(std::move(events));
     capture = b.get();
     Platform_SetBackend(std::move(b));
   }
@@ -37,7 +25,7 @@ class LineInputTest : public UiTest {
   std::string waitRow(std::size_t n, int row) const { return lineOf(capture->waitScreens().at(n), row); }
   // Attributes of cells col..col+count-1 of a row on that screen, as hex pairs.
   std::string waitAttrs(std::size_t n, int col, int row, int count) const {
-    const std::string line = lineOf(capture->waitAttrs.at(n), row).substr(2 * (col - 1), 2 * count);
+    const std::string line = lineOf(capture->waitAttrs().at(n), row).substr(2 * (col - 1), 2 * count);
     std::string out;
     for (int k = 0; k < count; ++k) out += (k ? " " : "") + line.substr(2 * k, 2);
     return out;
@@ -55,7 +43,7 @@ class LineInputTest : public UiTest {
     return out;
   }
 
-  CapturingBackend* capture = nullptr;
+  HeadlessBackend* capture = nullptr;
 };
 
 CharSet printable() {
