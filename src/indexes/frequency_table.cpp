@@ -17,7 +17,9 @@ const std::string margin(15, ' ');
 // A table value rounded, right-aligned in width characters and followed by
 // spaces up to 11 characters (a wider number pushes the rest to the right).
 std::string cellNumber(double value, std::size_t width) {
-  std::string digits = std::to_string(std::llround(value));
+  // A value that is not finite shows as 0; larger ones than any count are held in range.
+  const double v = std::isfinite(value) ? std::clamp(value, -1e15, 1e15) : 0.0;
+  std::string digits = std::to_string(std::llround(v));
   std::string out = digits.size() < width ? std::string(width - digits.size(), ' ') : std::string();
   out += digits;
   out.append(11 - width, ' ');

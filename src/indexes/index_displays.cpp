@@ -35,8 +35,12 @@ std::string rightAligned(std::string_view text, std::int32_t width) {
   return out;
 }
 
+// A value of the statistics table rounded to the nearest integer (a value
+// that is not finite, or beyond what a frequency can be, is held in range).
 std::int64_t roundedSta(int row, int column) {
-  return std::llround(corpusTables().staTable[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]);
+  const double v = corpusTables().staTable[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+  if (!std::isfinite(v)) return 0;
+  return std::llround(std::clamp(v, -1e15, 1e15));
 }
 
 // The frequency of a record in part p (0 for a part the record lacks).
@@ -114,7 +118,8 @@ void endByHand() {
     listing.endPrinted = true;
   }
   ReportState& r = reportState();
-  if (!s.printMode && r.lineOnPage < s.pageLength) clearRows(r.lineOnPage, s.pageLength);
+  // Rows from the next one to the end of the page may hold an earlier page.
+  if (!s.printMode && r.lineOnPage <= s.pageLength) clearRows(r.lineOnPage, s.pageLength);
   Viewer_Run();
 }
 
@@ -184,7 +189,7 @@ int numberFieldWidth(std::int64_t highest, int x) {
 std::int64_t lastPassFor(std::int64_t low) { return low >= hiePass ? hiePass : std::max<std::int64_t>(low, 1); }
 
 // The ALP passes of a hierarchical listing, for the frequencies freqPass
-// down to freqLow; accept tells whether a record's frequency is served.
+// down to freqLow, each with show as its record handler.
 template <typename Show>
 void alpPasses(std::int64_t lastPass, Show show) {
   ProgramState& s = state();

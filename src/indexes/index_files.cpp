@@ -347,12 +347,30 @@ bool Index_FindWord(std::string_view key, std::string_view alpName) {
     // Walk the records from the directory's position to the first word
     // that is not before the key; the offset of a word's first byte is kept
     // so that a word begun in the previous block is placed right.
+    //
+    // The walk starts on a record only where the byte before is a "*" (or
+    // at the start of the file): a directory position on the first byte of
+    // a block that continues a record (the last block of a file may hold
+    // only the end of its last record) would otherwise make a piece of word
+    // look like a record.
+    bool inWord = n == 1 && position == 1;
+    if (!inWord && position == 1) {
+      std::uint8_t before = 0;
+      std::uint16_t got = 0;
+      if (!File_Seek(r.textHandle, (n - 1) * textBlockSize - 1) ||
+          !File_Read(r.textHandle, &before, 1, got) || got != 1) {
+        s.opOk = false;
+        closeText();
+        return false;
+      }
+      inWord = before == '*';
+    }
     Text_ReadBlock(r.textBuffer, r.textCount);
     std::int64_t blockStart = (n - 1) * textBlockSize;
     std::int64_t pos = std::clamp<std::int64_t>(position, 1, std::max<std::int64_t>(r.textCount, 1));
+    if (pos > 1) inWord = r.textBuffer[static_cast<std::size_t>(pos - 2)] == '*';
     std::string word;
     std::int64_t wordStart = -1;
-    bool inWord = true;
     while (s.opOk) {
       if (pos > r.textCount) {
         if (r.endOfText) break;

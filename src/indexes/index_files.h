@@ -146,10 +146,11 @@ bool Index_Open(std::string_view extension);
 // read with Text_ReadBlock and the walk starts at the caller's textPos, which
 // is 1 after Index_Open) and delivers each complete record to
 // listing.onRecord in file order; at the end of the file it calls
-// listing.onEnd (and sets stopRequested). Stops early when stopRequested or
-// backToMenu is set or opOk turns false. Returns at once, without closing,
-// when backToMenu is already set; otherwise closes the file before returning
-// (a failed close sets opOk false). Records are laid out with
+// listing.onEnd, with stopRequested set; when onEnd clears it again (the
+// viewer moved the reading back), the scan goes on after textPos. Stops early
+// when stopRequested or backToMenu is set or opOk turns false; reads nothing
+// when backToMenu is already set. Always closes the file before returning (a
+// failed close sets opOk false). Records are laid out with
 // programState().partColumnWidth.
 void Index_Scan(const IndexListing& listing);
 

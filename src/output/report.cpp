@@ -253,7 +253,7 @@ void Out_Advance(std::int64_t n) {
       } else {
         Out_Message({});
       }
-      if (!ps.printMode && report.lineOnPage < ps.pageLength) clearRows(report.lineOnPage, ps.pageLength);
+      if (!ps.printMode && report.lineOnPage <= ps.pageLength) clearRows(report.lineOnPage, ps.pageLength);
       Viewer_Run();
     }
   }

@@ -340,3 +340,28 @@ TEST_P(BundledCorpusTest, FrequencyTableAgreesWithTheText) {
 INSTANTIATE_TEST_SUITE_P(Corpora, BundledCorpusTest, ::testing::Values("CATILINA", "TEXTELAT"));
 
 }  // namespace
+
+namespace {
+
+// After the end of a listing that can be scrolled back, PgUp shows the page
+// before the last again and PgDn the last page with its end message.
+TEST_P(BundledCorpusTest, PageUpAfterTheEndOfTheCommonWords) {
+  std::string keys;
+  for (int i = 0; i < 30; ++i) keys += "<PgDn>";
+  runEntry(6, Index_Common, keys + "<PgUp><PgDn><F3>");
+  EXPECT_EQ(keysLeft(), 0u);
+  const auto& screens = backend().waitScreens();
+  std::size_t end = 0;
+  while (end < screens.size() && rowsOf(screens[end])[22].find("Fin de l") == std::string::npos) ++end;
+  ASSERT_LT(end, screens.size());
+  if (end == 0) GTEST_SKIP() << "les mots communs tiennent sur une page";
+  auto zone = [&](std::size_t n) {
+    const std::vector<std::string> rows = rowsOf(screens[n]);
+    return std::vector<std::string>(rows.begin() + 4, rows.begin() + 23);
+  };
+  const std::size_t last = screens.size() - 1;
+  EXPECT_EQ(zone(last - 1), zone(end - 1));
+  EXPECT_EQ(zone(last), zone(end));
+}
+
+}  // namespace

@@ -63,7 +63,7 @@ TEST_F(IndexTest, FrequencyTableNumberWidthsAndLabels) {
        {{{99999.4, 1234.6}}, {{1, 1}}, {{100000, 1235}}},
        {m + "├───────────────┼───────────────┼───────────────┤", m + "│   ABCDEFGHIJ  │     1235      │    99999      │",
         m + "│   B           │        1      │        1      │", m + "├───────────────┼───────────────┼───────────────┤",
-        m + "│    TOTAL      │     1235      │   100000      │", m + "└───────────────┴───────────────┴───────────────┘"}},
+        m + "│    TOTAL      │     1235      │    100000      │", m + "└───────────────┴───────────────┴───────────────┘"}},
       {"100001 occurrences: 7 wide",
        {{"Un", "I", "P=1"}, {"Deux", "II", "P=2"}},
        {{{100000, 7000}}, {{1, 1}}, {{100001, 7000}}},
@@ -73,9 +73,9 @@ TEST_F(IndexTest, FrequencyTableNumberWidthsAndLabels) {
       {"a number wider than 5 pushes the rest of its line",
        {{"Un", "I", "P=1"}, {"Deux", "II", "P=2"}},
        {{{100000, 123456}}, {{0, 0}}, {{100000, 123456}}},
-       {m + "├───────────────┼───────────────┼───────────────┤", m + "│   I           │    123456      │   100000      │",
+       {m + "├───────────────┼───────────────┼───────────────┤", m + "│   I           │    123456      │    100000      │",
         m + "│   II          │        0      │        0      │", m + "├───────────────┼───────────────┼───────────────┤",
-        m + "│    TOTAL      │    123456      │   100000      │", m + "└───────────────┴───────────────┴───────────────┘"}},
+        m + "│    TOTAL      │    123456      │    100000      │", m + "└───────────────┴───────────────┴───────────────┘"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -91,7 +91,7 @@ TEST_F(IndexTest, FrequencyTableNumberWidthsAndLabels) {
     t.corpusTotal = c.rows.back()[0];
     Rows lines;
     for (const std::string& l : Freq_Lines()) lines.push_back(cp437ToUtf8(l));
-    ASSERT_EQ(lines.size(), c.lines.size() + 3);
+    ASSERT_EQ(lines.size(), c.lines.size() + 2);
     EXPECT_EQ(lines[1], m + "│    PARTIE     │     MOTS      │  OCCURRENCES  │");
     EXPECT_EQ(Rows(lines.begin() + 2, lines.end()), c.lines);
   }

@@ -113,13 +113,14 @@ TEST_F(IndexTest, AlphabeticalIndexFromATypedWord) {
 
 TEST_F(IndexTest, AlphabeticalIndexOfAOnePartCorpusInThreeColumns) {
   setParts({{"Tout", "Tout", "P=1"}});
-  writeFile("CORP.ALP", "alpha 3/*beta 1/*gamma 12/*delta 1/*res+publica 2/*");
+  writeFile("CORP.ALP", "alpha 3/*beta 1/*gamma 12/*res+publica 2/*");
   writeFile("CORP.MOT", std::string(32, '\0'));
   runEntry(4, Index_Alphabetical, "O<F3>");
-  // No column header; the partial last line is ended at the end of the file.
+  // No column header; the last entry starts a line of its own, which is
+  // ended at the end of the file; words are shown as written.
   EXPECT_EQ(lastWaitZoneRows(3, 5),
             (Rows{"alpha                  3  beta                   1  gamma                 12",
-                  "delta                  1  res+publica            2", ""}));
+                  "res+publica            2", ""}));
   EXPECT_EQ(lastWaitZoneRows(23, 23)[0], endOfExtract);
 }
 

@@ -404,3 +404,42 @@ TEST_F(IndexTest, FindWordOnTheMiniIndexAndAnEmptyKey) {
 }
 
 }  // namespace
+
+namespace {
+
+// The directory of an index whose last record begins in block 1 and ends in
+// block 2: as the preparation tool writes it, the record of block 2 holds the
+// last word followed by 01h and the position 1.
+TEST_F(IndexTest, FindWordAfterALastRecordSplitAcrossTheLastBlockEdge) {
+  setParts({{"Un", "I", "P=1"}, {"Deux", "II", "P=2"}});
+  std::string alp;
+  for (int i = 0; i <= 2133; ++i) {
+    char word[16];
+    std::snprintf(word, sizeof word, "w%05d", i);
+    alp += std::string(word) + " 1/1/*";
+  }
+  ASSERT_EQ(alp.substr(textBlockSize - 4, 4), "w021");  // the last word is split
+  auto record = [](const std::string& word, const std::string& pos) {
+    std::string r(32, '\0');
+    r[0] = static_cast<char>(word.size());
+    r.replace(1, word.size(), word);
+    r[26] = static_cast<char>(pos.size());
+    r.replace(27, pos.size(), pos);
+    return r;
+  };
+  writeFile("CORP.ALP", alp);
+  writeFile("CORP.MOT", record("w00000", "1") + record("w02133\x01", "1"));
+  ASSERT_TRUE(Index_FindWord("w02133", path("CORP.ALP")));
+  EXPECT_EQ(indexState().extractFirstBlock, 1);
+  EXPECT_EQ(blockReader().textPos, textBlockSize - 3);
+  File_Close(blockReader().textHandle);
+  // After the last word: the piece "33" that begins block 2 is no record.
+  programState().menuChoice = 4;
+  addKeys("<F3>");
+  EXPECT_FALSE(Index_FindWord("w02134", path("CORP.ALP")));
+  EXPECT_TRUE(programState().opOk);
+  ASSERT_EQ(backend().waitScreens().size(), 1u);
+  EXPECT_NE(backend().waitScreens()[0].find("Mot au-delà de la fin de l'index"), std::string::npos);
+}
+
+}  // namespace
