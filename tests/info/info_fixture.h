@@ -18,6 +18,7 @@
 #include "output/report.h"
 #include "platform/backend.h"
 #include "platform/codepage.h"
+#include "shell/main_loop.h"
 #include "platform/text_screen.h"
 
 // A row of the work frame or of a framed window 78 cells wide: │, the UTF-8
@@ -55,31 +56,7 @@ class InfoTest : public DataDirTest {
   }
 
   // The eight windows of the program, declared as the shell does at start-up.
-  static void declareProgramWindows() {
-    struct Spec {
-      const char* name;
-      const char* title;
-      int x, y, width, height;
-    };
-    static constexpr Spec windows[] = {
-        {"aide", "", 60, 2, 20, 5},
-        {"civilisation", "Notions disponibles", 60, 2, 24, 21},
-        {"menu1", "Choix des critères de sélection", 1, 2, 35, 13},
-        {"menu2", "", 21, 5, 35, 13},
-        {"menu3", "", 41, 7, 36, 12},
-        {"message", "", 11, 11, 50, 2},
-        {"info", "", 2, 2, 78, 21},
-        {"moitié", "", 2, 14, 78, 9},
-    };
-    const ScreenColours& c = programState().screenColours;
-    for (const Spec& w : windows) {
-      const std::string name = cp437(w.name);
-      Window_Make(name, cp437(w.title), true, w.x, w.y, w.width, w.height);
-      Window_SetTextAttr(name, c.normalAttr);
-      Window_SetFrameAttr(name, c.frameAttr);
-      Window_SetTitleAttr(name, c.frameAttr);
-    }
-  }
+  static void declareProgramWindows() { makeProgramWindows(); }
 
   // Keys for the program to read; the screens seen so far stay.
   void keys(std::string_view script) { addKeys(script); }

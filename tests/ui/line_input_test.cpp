@@ -9,15 +9,9 @@ class LineInputTest : public UiTest {
  protected:
   // A blank screen, the start-up state and a keyboard that gives these keys.
   void start(std::string_view keys) {
-    resetVideoState();
+    capture = &startHeadless(keys);
     resetProgramState();
     resetZones();
-    std::vector<KeyEvent> events;
-    std::string error;
-    ASSERT_TRUE(parseKeyScript(keys, events, error)) << error;
-    auto b = std::make_unique<HeadlessBackend>(std::move(events));
-    capture = b.get();
-    Platform_SetBackend(std::move(b));
   }
 
   std::size_t waits() const { return capture->waitScreens().size(); }
