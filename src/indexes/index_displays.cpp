@@ -50,6 +50,8 @@ std::int64_t partFrequency(const IndexRecord& record, std::int32_t p) {
 }
 
 void closeText() {
+  // A printer interruption closes the text itself (handle 0 afterwards).
+  if (blockReader().textHandle == 0) return;
   if (!File_Close(blockReader().textHandle)) state().opOk = false;
 }
 

@@ -96,6 +96,8 @@ bool seekToBlock(std::int64_t block) {
 }
 
 void closeText() {
+  // A printer interruption closes the text itself (handle 0 afterwards).
+  if (blockReader().textHandle == 0) return;
   if (!File_Close(blockReader().textHandle)) programState().opOk = false;
 }
 

@@ -2,6 +2,7 @@
 // vocabulary it offers.
 #include "info/help_menu.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,10 +48,16 @@ int helpMenu() {
 
 void showTranslation() {
   // Page n of a translation translates page n of the text: while the text is
-  // read (entries 2 and 3) the translation opens at the page being read.
+  // read (entries 2 and 3) the translation opens at the page being read. At
+  // the end of a page range the reader stands on the tag of the page after
+  // it, which is not on the screen: the last page of the range is.
   const ProgramState& s = programState();
+  const ReportHooks& hooks = reportHooks();
   std::int32_t page = 0;
-  if ((s.menuChoice == 2 || s.menuChoice == 3) && reportHooks().currentPage) page = reportHooks().currentPage();
+  if ((s.menuChoice == 2 || s.menuChoice == 3) && hooks.currentPage) {
+    page = hooks.currentPage();
+    if (hooks.lastPage) page = std::min(page, hooks.lastPage());
+  }
   showInfoFile(corpusFileName("TRA"), 1, lastNumberedPage, "", "", page);
 }
 

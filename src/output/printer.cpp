@@ -26,6 +26,8 @@ std::string deviceName(std::uint8_t n) { return "LPT" + std::to_string(n); }
 std::string defaultDeviceFile(std::uint8_t n) { return programState().startDir.str() + deviceName(n) + ".txt"; }
 
 // The printer stopped in the middle of a run: say so once, and leave the entry.
+// The text being read is closed here, so the reading loops must stop too
+// (stopRequested) rather than read from the closed file.
 void interrupted(bool& printerOn) {
   messageBox("Impression interrompue !");
   BlockReaderState& b = blockReader();
@@ -35,6 +37,7 @@ void interrupted(bool& printerOn) {
   }
   printerOn = false;
   programState().backToMenu = true;
+  programState().stopRequested = true;
 }
 
 bool anyMarks() {
@@ -146,7 +149,7 @@ bool Printer_Setup() {
   Screen_GotoXY(10, 8);
   Screen_ClearEol();
   Screen_GotoXY(10, 13);
-  Screen_Write(cp437("Les mots trouvés par une recherche peuvent être marqués à l'impression :"));
+  Screen_Write(cp437("Les mots trouvés peuvent être marqués à l'impression :"));
   Screen_GotoXY(10, 14);
   Screen_Write(cp437("*mot* pour la sélection 1, [mot] pour la 2, {mot} pour la 3."));
   const bool marks = askYesNo(10, 16, cp437("Marquer les mots trouvés"), anyMarks());

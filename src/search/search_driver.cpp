@@ -313,7 +313,14 @@ void askPageRange() {
     Screen_Write(prompt);
     return inputNumber(3 + static_cast<int>(prompt.size()), atRow, pageFieldLength);
   };
+  bool again = false;
   do {
+    if (again) {
+      // The refused last page goes too: both answers are typed afresh.
+      Screen_GotoXY(3, row + 1);
+      Screen_ClearEol();
+    }
+    again = true;
     range.firstPage = ask(row, firstPrompt);
     if (s.backToMenu) return;
     range.lastPage = ask(row + 1, lastPrompt);
@@ -488,6 +495,9 @@ void runTextSearch() {
     driver.sentenceEnd = driver.scanPos - 1;
 
     drawWorkFrame();
+    // Out_Begin clears the zone only on the screen: while printing, the
+    // status alone must show, not what the selection dialogue left.
+    if (s.printMode) Screen_Clear();
     s.endReached = false;
     Out_Begin();
     Out_NewLine();

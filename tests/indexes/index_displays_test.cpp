@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "index_fixture.h"
+#include "platform/printer_port.h"
 
 namespace {
 
@@ -97,6 +98,41 @@ TEST_F(IndexTest, AlphabeticalIndexOfTheWholeCorpusPage) {
                   "└──────────────────────────────────────────────────────────────────────────────┘",
                   " F1 AIDE   Flèches DEPLACEMENT                                          F3 MENU"}));
   EXPECT_TRUE(programState().backToMenu);
+}
+
+// A printer failing in the middle of a listing: its message alone, no DOS
+// error about the index file the interruption has closed.
+TEST_F(IndexTest, PrinterFailureEndsTheListingWithItsMessageAlone) {
+  struct Case {
+    const char* name;
+    int entry;
+    void (*function)();
+    const char* keys;
+  };
+  const Case cases[] = {
+      {"alphabetical", 4, Index_Alphabetical, "O<F3>"},
+      {"hierarchical", 5, Index_Hierarchical, "O<F3>"},
+      {"part alphabetical", 7, Index_PartAlphabetical, "<Enter>N<F3>"},
+  };
+  useMini();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetReport();
+    resetPrinter();
+    Port_SetDestinationOverride(path("printed.txt"));
+    Port_SetByteLimit(60);
+    ProgramState& s = programState();
+    s.printMode = true;
+    s.printerOn = true;
+    s.opOk = true;
+    runEntry(c.entry, c.function, c.keys);
+    EXPECT_EQ(keysLeft(), 0u);
+    EXPECT_TRUE(s.opOk);
+    EXPECT_FALSE(s.printerOn);
+    EXPECT_NE(backend().waitScreens().back().find("Impression interrompue !"), std::string::npos);
+    s.printMode = false;
+  }
+  resetPrinterPort();
 }
 
 TEST_F(IndexTest, AlphabeticalIndexFromATypedWord) {

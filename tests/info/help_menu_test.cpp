@@ -101,10 +101,17 @@ TEST_F(HelpMenuTest, TranslationAndVocabularyShowEveryPage) {
   showTranslation();
   EXPECT_EQ(waitRow(2, 15), shown("traduction deux"));
   EXPECT_EQ(waitRow(3, 15), shown("traduction un"));
+  // At the end of a page range the reader has met the tag of the page after
+  // it: the translation opens at the last page of the range.
+  reportHooks().currentPage = +[]() -> std::int32_t { return 900; };
+  reportHooks().lastPage = +[]() -> std::int32_t { return 2; };
+  keys("<F3>");
+  showTranslation();
+  EXPECT_EQ(waitRow(4, 15), shown("traduction deux"));
   programState().menuChoice = 6;
   keys("<F3>");
   showTranslation();
-  EXPECT_EQ(waitRow(4, 15), shown("traduction un"));
+  EXPECT_EQ(waitRow(5, 15), shown("traduction un"));
   resetReportHooks();
 }
 

@@ -248,4 +248,14 @@ INSTANTIATE_TEST_SUITE_P(
                       SetupCase{"F3OnTheMarks", "4<Enter><F3>", false, 1, ""}),
     [](const auto& c) { return std::string(c.param.name); });
 
+// Every line of the dialogue fits in the work area: nothing wraps onto the
+// start of the next row.
+TEST_F(OutputTest, PrinterSetupLinesStayInsideTheWorkArea) {
+  addKeys("<Enter><Enter>");
+  ASSERT_TRUE(Printer_Setup());
+  for (int row = 3; row <= 23; ++row)
+    for (int col = 2; col <= 10; ++col) EXPECT_EQ(charAt(col, row), " ") << "row " << row << ", column " << col;
+  EXPECT_NE(screenRow(16).find("*mot* pour la sélection 1"), std::string::npos) << screenRow(16);
+}
+
 }  // namespace

@@ -281,6 +281,23 @@ TEST_F(SearchDriverTest, PageRangeLimitsTheContexts) {
   }
 }
 
+// A range asked again starts from two empty answers: the refused last page
+// does not stay on the screen while the first page is typed again.
+TEST_F(SearchDriverTest, PageRangeAskedAgainClearsBothAnswers) {
+  writeText({std::begin(twoBooks), std::end(twoBooks)});
+  run(3, "N3<Enter>1<Enter><F3>O");
+  const std::string firstEmpty = "Tapez le numéro de la première page et appuyez sur <┘ :  ";
+  const std::string lastShown = "Tapez le numéro de la dernière page et appuyez sur <┘ : 1";
+  int askedAgain = 0;
+  for (const std::string& screen : waits()) {
+    if (screen.find("Voulez-vous arrêter") != std::string::npos) continue;
+    if (screen.find(firstEmpty) == std::string::npos) continue;
+    ++askedAgain;
+    EXPECT_EQ(screen.find(lastShown), std::string::npos) << screen;
+  }
+  EXPECT_EQ(askedAgain, 2);  // the first question, then the same one asked again
+}
+
 // The questions of the page range, below the table of contents.
 TEST_F(SearchDriverTest, PageRangeQuestionsAndAMissingPage) {
   writeText({std::begin(twoBooks), std::end(twoBooks)});
@@ -440,6 +457,27 @@ TEST_F(SearchDriverTest, PrintedContextsCarryTheSelectionMarks) {
     EXPECT_NE(bytes.find(line), std::string::npos) << line << "\nin:\n" << bytes;
   EXPECT_EQ(bytes.back(), '\f');
   EXPECT_NE(statusRow().find("Fin de l'édition sur imprimante"), std::string::npos) << statusRow();
+  // While printing, the work area shows nothing of the selection dialogue.
+  for (int row = 3; row <= 22; ++row) EXPECT_EQ(zoneRow(row), "") << "row " << row;
+}
+
+// A printer that fails in the first block of a longer text: the one message
+// of the interruption, and no reading from the text file it closed.
+TEST_F(SearchDriverTest, PrinterFailureStopsTheScan) {
+  std::string text = "<Epg=1><Erf=0011>";
+  for (int i = 0; i < 3300; ++i) text += "ab{v/2}. ";
+  writeFile("CORP.TLM", text);
+  Port_SetDestinationOverride(dir_ + "/printed.txt");
+  Port_SetByteLimit(100);
+  programState().printMode = true;
+  run(2, "O" + noMoreSelections + "<F3>");
+  resetPrinterPort();
+  EXPECT_TRUE(programState().opOk);
+  EXPECT_TRUE(programState().backToMenu);
+  int messages = 0;
+  for (const std::string& screen : waits()) messages += screen.find("║ ") != std::string::npos;
+  EXPECT_EQ(messages, 1);
+  EXPECT_FALSE(searchDriver().textOpen);
 }
 
 // A block without any sentence end goes out whole: its words are shown
