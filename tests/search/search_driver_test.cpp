@@ -30,6 +30,15 @@
 
 namespace {
 
+// The whole content of a file.
+std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+
 constexpr std::uint8_t normal = colourSet.normalAttr;
 constexpr std::uint8_t frame = colourSet.frameAttr;
 constexpr std::uint8_t mark1 = colourSet.keyAttr;
@@ -449,8 +458,7 @@ TEST_F(SearchDriverTest, PrintedContextsCarryTheSelectionMarks) {
   programState().printMode = true;
   run(3, "O" + wordList("rosa") + ablative + noMoreSelections + "N<F3>");
   resetPrinterPort();
-  std::ifstream in(printed, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string bytes = fileBytes(printed);
   for (const char* line : {"*1 - Livre premier page 1 ligne 1*\n\r     Puer *rosam* amat. \n\r",
                            "*2 - Livre premier page 1 ligne 1*\n\r     [Gladio]\n\r     pugnat miles.\n\r",
                            "*4 - Livre second page 3 ligne 1*\n\r     Vir *rosam* [urbe] dat.\n\r"})
@@ -629,8 +637,7 @@ TEST_F(SearchDriverTest, BundledCorporaAblativesOnly) {
     run(3, keys + "<F3>");
     EXPECT_NE(statusRow().find("Fin de la recherche"), std::string::npos) << statusRow();
 
-    std::ifstream in(base + ".TLM", std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = fileBytes(base + ".TLM");
     std::vector<std::string> highlighted;
     for (const Piece& p : pieces())
       if (p.attr == mark1) highlighted.push_back(p.text);
