@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -325,8 +326,9 @@ TEST_F(AnnotatedTextTest, ReferenceLineReplacesTheCurrentLineInFrameColour) {
   buildReference();
   Printer_Close();
   ::unsetenv("SERMOTA_PRINTER1");
-  std::ifstream in(printed, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ostringstream bytesRead;
+  bytesRead << std::ifstream(printed, std::ios::binary).rdbuf();
+  const std::string bytes = bytesRead.str();
   std::filesystem::remove(printed);
   EXPECT_EQ(bytes.substr(0, 8), "<<8 - >>");
   EXPECT_EQ(bytes.find("lost"), std::string::npos);
