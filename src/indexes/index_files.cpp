@@ -339,6 +339,16 @@ bool Index_FindWord(std::string_view key, std::string_view alpName) {
   }
 
   if (!Text_Open(alpName)) return false;
+  // A directory that names a block the ALP file does not have, or a position
+  // past the bytes of its block (stale or garbled), tells nothing of where
+  // the key lies: walk from the first record.
+  const std::int64_t alpBlocks = std::max<std::int64_t>(1, (r.textSize + textBlockSize - 1) / textBlockSize);
+  const std::int64_t blockBytes = std::min<std::int64_t>(textBlockSize, r.textSize - (n - 1) * textBlockSize);
+  if (!key.empty() && (n > alpBlocks || position > blockBytes)) {
+    n = 1;
+    position = 1;
+    found = false;
+  }
   if (!seekToBlock(n)) {
     closeText();
     return false;

@@ -202,8 +202,14 @@ void Spec_WordTable() {
   WordSpecState& w = wordSpecState();
   s.backToMenu = false;
   s.stopRequested = false;
+  s.opOk = true;
   Sta_Load();
-  if (s.backToMenu || !corpusTables().staLoaded) return;
+  if (s.backToMenu || !s.opOk || !corpusTables().staLoaded) {
+    // Sta_Load has shown the failure: opOk is put back so that it is not
+    // shown a second time, and the specificities menu comes back.
+    s.opOk = true;
+    return;
+  }
 
   s.stopRequested = false;
   s.backToMenu = false;

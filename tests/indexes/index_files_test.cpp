@@ -403,6 +403,49 @@ TEST_F(IndexTest, FindWordOnTheMiniIndexAndAnEmptyKey) {
   }
 }
 
+TEST_F(IndexTest, FindWordWithADirectoryThatDoesNotFitTheIndex) {
+  // Directories naming a block the ALP file does not have, its word before
+  // the key or equal to it, or a position past the bytes of the block: the
+  // key is still found in the data that exist.
+  auto record = [](const std::string& word, const std::string& pos) {
+    std::string r(32, '\0');
+    r[0] = static_cast<char>(word.size());
+    r.replace(1, word.size(), word);
+    r[26] = static_cast<char>(pos.size());
+    r.replace(27, pos.size(), pos);
+    return r;
+  };
+  struct Case {
+    const char* name;
+    bool appended;  // after the directory's own record, or instead of it
+    std::string record;
+  };
+  const Case cases[] = {
+      {"a second block, word before the key", true, record("b", "1")},
+      {"a second block, word equal to the key", true, record("roma", "1")},
+      {"a position past the data", false, record("arma", "20000")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    useMini();
+    writeFile("CORP.MOT", (c.appended ? fileBytes(path("CORP.MOT")) : std::string()) + c.record);
+    programState().opOk = true;
+    programState().backToMenu = false;
+    programState().stopRequested = false;
+    ASSERT_TRUE(Index_FindWord("roma", path("CORP.ALP")));
+    EXPECT_TRUE(programState().opOk);
+    EXPECT_EQ(indexState().extractFirstBlock, 1);
+    std::string first;
+    Index_Scan({[&](const IndexRecord& r) {
+                  first = r.word.str();
+                  programState().stopRequested = true;
+                },
+                {}});
+    EXPECT_EQ(first, "roma");
+    EXPECT_TRUE(backend().waitScreens().empty());
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -366,6 +366,10 @@ TEST_F(SpecificWordsTest, RefusalsOfTheEntry) {
       {"one part", 1, true, "<F3>", "Traitement impossible : le corpus ne comporte qu'une seule"},
       // The missing file is reported and the menu comes back; its last line leaves.
       {"no HIE file", 2, false, "<Down><Enter><F3><Down><Down><Enter>", "est introuvable."},
+      // Shown once by the loading of the table; the word's table is given up
+      // and the menu comes back, the entry being over only by its last line.
+      {"no statistics table for a word", 2, false, "<Down><Down><Enter><F3><Down><Enter>",
+       "CORP.STA est introuvable."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -374,12 +378,15 @@ TEST_F(SpecificWordsTest, RefusalsOfTheEntry) {
     SetUp();
     if (c.withHie) buildCorpus();
     programState().partCount = c.parts;
+    programState().opOk = true;
     addKeys(c.keys);
     Spec_Menu();
     EXPECT_EQ(keysLeft(), 0u);
     const bool shown = std::any_of(screens().begin(), screens().end(),
                                    [&](const std::string& s) { return s.find(c.message) != std::string::npos; });
     EXPECT_TRUE(shown) << c.message;
+    // Nothing left for the main loop to report a second time.
+    EXPECT_TRUE(programState().opOk);
   }
 }
 
