@@ -84,6 +84,7 @@ class SentenceWalk {
     ProgramState& s = programState();
     MachineState& machine = machineState();
     pos_ = from;
+    to_ = to;
     lastRead_ = from - 1;
     while (pos_ <= to && !s.stopRequested) {
       const std::uint8_t ch = charAt(pos_);
@@ -94,7 +95,7 @@ class SentenceWalk {
         const MachineEvent event = stepMachine(ch, previous_, charAfter(pos_), nextTaken, false);
         if (nextTaken) ++pos_;
         if (event == MachineEvent::tagComplete) {
-          applyTag();
+          applyWalkTag();
         } else if (event == MachineEvent::wordComplete) {
           wordDone();
         }
@@ -122,7 +123,6 @@ class SentenceWalk {
  private:
   // A character of plain text (state 1, neither "<" nor "{").
   void plainChar(std::uint8_t ch) {
-    noteTitle(ch);
     if (ch == '\r') return;
     if (ch == '\n') {
       flushPlainWord();
@@ -173,7 +173,7 @@ class SentenceWalk {
     while (pos_ < count && isWordBreak(charAt(pos_ + 1))) {
       ++pos_;
       const std::uint8_t ch = charAt(pos_);
-      noteTitle(ch);
+      if (pos_ > to_) noteTitle(ch);  // the scan goes on after these
       driver.pendingPunct += std::string_view(reinterpret_cast<const char*>(&ch), 1);
     }
   }
@@ -236,9 +236,25 @@ class SentenceWalk {
     driver.chain2.clear();
   }
 
-  // Titles of references are gathered from the plain text of the contexts.
+  // Titles of references are gathered from the plain text of the contexts,
+  // by the scan up to the sentence end, here only for what follows it.
   static void noteTitle(std::uint8_t ch) {
     if (!pageDisplay()) noteTitleChar(ch);
+  }
+
+  // The full tag handling; in the contexts the scan has already begun or
+  // ended the title at an "Eti" tag and gathered it, so the title stays.
+  static void applyWalkTag() {
+    ReferenceState& reference = referenceState();
+    if (pageDisplay() || !(machineState().tagName == "Eti")) {
+      applyTag();
+      return;
+    }
+    const std::string title = reference.titleText.str();
+    const bool open = reference.titleOpen;
+    applyTag();
+    reference.titleText = title;
+    reference.titleOpen = open;
   }
 
   // The reference goes on its own line just before the first piece that
@@ -257,6 +273,7 @@ class SentenceWalk {
   const bool writing_;
   bool referencePending_;
   std::int64_t pos_ = 1;
+  std::int64_t to_ = 0;
   std::int64_t lastRead_ = 0;
   std::uint8_t previous_ = ' ';
   std::int32_t wordCounter_ = 0;
@@ -504,6 +521,7 @@ void runTextSearch() {
     Out_Searching();
     reference.partNameText.clear();
     reference.titleText.clear();
+    reference.titleOpen = false;
     reference.pageText = " page 1";
     reference.paragraphText.clear();
     scanText();

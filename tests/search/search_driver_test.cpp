@@ -650,4 +650,25 @@ TEST_F(SearchDriverTest, BundledCorporaAblativesOnly) {
   }
 }
 
+// The title of a reference is the plain text between "Eti=1" and the next
+// "Eti", gathered once even when a sentence end falls inside it.
+TEST_F(SearchDriverTest, TitleAcrossASentenceEndIsTakenOnce) {
+  writeText({"<Epg=1><Erf=01100><PARS=I><Eti=1>De bello. Gallico. Liber primus<Eti=0>",
+             "Puer{puer/202111} rosam{rosa/201213} amat{amo/1100103111}. Vir{vir/202111} rosam{rosa/201213}."});
+  run(3, "O" + wordList("rosa") + noMoreSelections + "<F3>");
+  EXPECT_TRUE(zoneRowsAre(3, {"1 -  DE BELLO. GALLICO. LIBER PRIMUS page 1", "     Liber primus", "     Puer rosam amat.",
+                              "2 -  DE BELLO. GALLICO. LIBER PRIMUS page 1", "     Vir rosam.", ""}));
+}
+
+// A search that stopped inside a title leaves nothing of it to the next one:
+// the next search gathers a title only after an "Eti=1" of its own.
+TEST_F(SearchDriverTest, TitleLeftOpenDoesNotReachTheNextSearch) {
+  writeText({"<Epg=1><Erf=01100><PARS=I>Puer{puer/202111} rosam{rosa/201213} amat{amo/1100103111}. <Eti=1>Liber primus.",
+             "<Epg=2>Pars secunda.<Eti=0>"});
+  run(3, "N1<Enter>1<Enter>" + wordList("rosa") + noMoreSelections + "<F3>");
+  EXPECT_TRUE(zoneRowsAre(3, {"1 -   page 1", "     Puer rosam amat.", ""}));
+  run(3, "O" + wordList("rosa") + noMoreSelections + "<F3>");
+  EXPECT_TRUE(zoneRowsAre(3, {"1 -   page 1", "     Puer rosam amat.", ""}));
+}
+
 }  // namespace
