@@ -121,6 +121,9 @@ struct InterruptCase {
   std::string reached;
 };
 
+// Cases print as their names in test listings.
+void PrintTo(const InterruptCase& c, std::ostream* os) { *os << c.name; }
+
 class PrinterInterruptTest : public PrinterTest, public ::testing::WithParamInterface<InterruptCase> {};
 
 TEST_P(PrinterInterruptTest, FirstFailedByteStopsTheRunWithOneMessage) {
@@ -224,6 +227,9 @@ struct SetupCase {
   int number;
   std::string firstMark;
 };
+
+// Cases print as their names in test listings.
+void PrintTo(const SetupCase& c, std::ostream* os) { *os << c.name; }
 
 class PrinterSetupTest : public OutputTest, public ::testing::WithParamInterface<SetupCase> {};
 

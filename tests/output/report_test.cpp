@@ -24,6 +24,9 @@ struct CellCase {
   std::vector<std::string> rows;  // zone rows from row 1
 };
 
+// Cases print as their names in test listings.
+void PrintTo(const CellCase& c, std::ostream* os) { *os << c.name; }
+
 const std::string longWord = "abcdefghijklmnopqrstuvw";  // 23 characters: with a count of 2, one too many
 
 class OutCellTest : public OutputTest, public ::testing::WithParamInterface<CellCase> {};
@@ -70,6 +73,9 @@ struct HeaderCase {
   std::vector<std::string> labels;
   std::string expected;
 };
+
+// Cases print as their names in test listings.
+void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.name; }
 
 class ColumnHeaderTest : public OutputTest, public ::testing::WithParamInterface<HeaderCase> {};
 
@@ -153,6 +159,9 @@ struct ContextsLineCase {
   bool shown;
 };
 
+// Cases print as their names in test listings.
+void PrintTo(const ContextsLineCase& c, std::ostream* os) { *os << c.name; }
+
 class ContextsLineTest : public OutputTest, public ::testing::WithParamInterface<ContextsLineCase> {};
 
 TEST_P(ContextsLineTest, LineWithoutLetterOrDigitIsDroppedInContexts) {
@@ -225,6 +234,9 @@ struct PageMarkCase {
   std::string reference;
   std::string row;  // empty: nothing is written and the report stops
 };
+
+// Cases print as their names in test listings.
+void PrintTo(const PageMarkCase& c, std::ostream* os) { *os << c.name; }
 
 class PageMarkTest : public OutputTest, public ::testing::WithParamInterface<PageMarkCase> {};
 

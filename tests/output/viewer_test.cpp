@@ -135,6 +135,9 @@ struct LeaveCase {
   const char* keys;
 };
 
+// Cases print as their names in test listings.
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+
 class ViewerLeaveTest : public ViewerTest, public ::testing::WithParamInterface<LeaveCase> {};
 
 TEST_P(ViewerLeaveTest, EscBehavesAsF3) {
