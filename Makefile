@@ -4,6 +4,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev tmux xz-utils
+# The references the benchmarks compare with (rg), and their memory figures (GNU time).
+BENCH_PACKAGES := ripgrep time
 
 .PHONY: all deps configure build run test bench sanitize clean
 
@@ -30,6 +32,7 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+bench: PACKAGES += $(BENCH_PACKAGES)
 bench: build
 	cmake --build $(BUILD) --target bench -j $(JOBS)
 

@@ -136,6 +136,30 @@ void sortSpecificWords(std::vector<SpecificWord>& words) {
   });
 }
 
+bool Spec_ReadPartWords(std::string_view hieName, int part, char wanted, std::vector<SpecificWord>& words) {
+  ProgramState& s = programState();
+  BlockReaderState& br = blockReader();
+  HieListScanner scanner;
+  HieList_Start(scanner, part, wanted);
+  if (Text_Open(hieName)) {
+    do {
+      Text_NextBlock();
+      if (!s.opOk) break;
+      HieList_Feed(scanner, br.textBuffer.data(), br.textCount);
+    } while (!br.endOfText && !s.stopRequested);
+    br.textPos = br.textCount + 1;
+    const bool readOk = s.opOk;
+    s.opOk = File_Close(br.textHandle) && readOk;
+  }
+  words = std::move(scanner.words);
+  if (!s.opOk) {
+    words.clear();
+    return false;
+  }
+  sortSpecificWords(words);
+  return true;
+}
+
 std::string specificWordLine(const SpecificWord& w) {
   std::string line = w.word.str();
   line.resize(25, ' ');
@@ -220,7 +244,6 @@ void Spec_PartList() {
   ProgramState& s = programState();
   ReportState& report = reportState();
   SpecMenuState& m = specMenuState();
-  BlockReaderState& br = blockReader();
   const bool negative = m.specWanted != '+';
 
   s.stopRequested = false;
@@ -239,22 +262,10 @@ void Spec_PartList() {
     File_ReportMissing(hieName);
     return;
   }
-  HieListScanner scanner;
-  HieList_Start(scanner, m.chosenPart, m.specWanted);
-  if (Text_Open(hieName)) {
-    do {
-      Text_NextBlock();
-      if (!s.opOk) break;
-      HieList_Feed(scanner, br.textBuffer.data(), br.textCount);
-    } while (!br.endOfText && !s.stopRequested);
-    br.textPos = br.textCount + 1;
-    const bool readOk = s.opOk;
-    s.opOk = File_Close(br.textHandle) && readOk;
-  }
+  std::vector<SpecificWord> words;
   // A failed open, read or close: nothing is shown, the caller reports it.
-  if (!s.opOk) return;
+  if (!Spec_ReadPartWords(hieName, m.chosenPart, m.specWanted, words)) return;
 
-  sortSpecificWords(scanner.words);
   s.stopRequested = false;
   selectZone(5);
   if (!s.printMode) {
@@ -262,13 +273,13 @@ void Spec_PartList() {
     report.lineOnPage = 1;
   }
   report.lineCount = 1;
-  for (const SpecificWord& w : scanner.words) {
+  for (const SpecificWord& w : words) {
     if (s.stopRequested || s.backToMenu) break;
     report.lineText = specificWordLine(w);
     Out_Line(report.lineText.view());
   }
-  scanner.words.clear();
-  scanner.words.shrink_to_fit();
+  words.clear();
+  words.shrink_to_fit();
 
   if (s.backToMenu) return;
   if (negative) {
