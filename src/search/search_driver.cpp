@@ -3,6 +3,7 @@
 #include "search/search_driver.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "corpus/block_reader.h"
@@ -27,6 +28,8 @@ SearchDriverState driver;
 constexpr int pageDisplayEntry = 2;
 // Digits of the page fields: pages run from 1 to 1000.
 constexpr int pageFieldLength = 4;
+// The last page of "the whole corpus": no page tag is beyond it.
+constexpr std::int32_t noLastPage = std::numeric_limits<std::int32_t>::max();
 // A visible word whose end would pass this column starts a new display line.
 constexpr std::int64_t lastTextColumn = 75;
 
@@ -314,7 +317,12 @@ void askPageRange() {
   range.lastPage = 1000;
 
   const bool whole = askYesNo(3, 1, cp437("Voulez-vous la totalité du corpus"), false);
-  if (s.backToMenu || whole) return;
+  if (s.backToMenu) return;
+  if (whole) {
+    // Every page, however many the corpus has.
+    range.lastPage = noLastPage;
+    return;
+  }
   Tab_Show();
   if (s.backToMenu) return;
   // The two questions go on the rows after the table of contents (the last

@@ -52,9 +52,10 @@ void runTextSearch();
 
 // Steps of the search, for the tests.
 //
-// "Voulez-vous la totalité du corpus": Yes, F3 or Esc keep pages 1..1000
-// (backToMenu tells F3/Esc); No shows the table of contents and reads the
-// first and the last page, again while the last is lower than the first.
+// "Voulez-vous la totalité du corpus": Yes gives every page (first page 1,
+// no last page); F3 or Esc leave pages 1..1000 and set backToMenu; No shows
+// the table of contents and reads the first and the last page, again while
+// the last is lower than the first.
 void askPageRange();
 // Opens <dataDir><corpusBase>.TLM with the block reader and positions it at
 // firstPage. True when reading can start; false when the file is missing

@@ -290,6 +290,45 @@ TEST_F(SearchDriverTest, PageRangeLimitsTheContexts) {
   }
 }
 
+// "The whole corpus" is every page, also beyond page 1000 and beyond the
+// last page a page table names (its entries are where reading may start,
+// not the end of the text); a range typed by the user still ends the search.
+TEST_F(SearchDriverTest, WholeCorpusReachesItsLastPage) {
+  struct Case {
+    const char* name;
+    const char* range;
+    bool pageTable;
+    std::vector<std::string> rows;
+  };
+  const std::vector<std::string> every = {"1 - Livre premier page 1 ligne 1",    "     Puer rosam amat.",
+                                          "2 - Livre premier page 1000 ligne 1", "     Vir rosam dat.",
+                                          "3 - Livre second page 1001 ligne 1",  "     Rosam video.",
+                                          "4 - Livre second page 2500 ligne 1",  "     Rosam habeo.",
+                                          ""};
+  const Case cases[] = {
+      {"whole corpus", "O", false, every},
+      {"whole corpus with a page table", "O", true, every},
+      {"pages 1 to 1000", "N1<Enter>1000<Enter>", true,
+       {"1 - Livre premier page 1 ligne 1", "     Puer rosam amat.", "2 - Livre premier page 1000 ligne 1",
+        "     Vir rosam dat.", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    freshRun();
+    writeText({"<Epg=1><Erf=2011><PARS=I>Puer{puer/202111} rosam{rosa/201213} amat{amo/1100103111}.",
+               "<Epg=1000>Vir{vir/202111} rosam{rosa/201213} dat{do/1100103111}.",
+               "<Epg=1001><PARS=II>Rosam{rosa/201213} video{video/1200101111}.",
+               "<Epg=2500>Rosam{rosa/201213} habeo{habeo/1200101111}."});
+    if (c.pageTable) {
+      const std::string text = fileBytes(path("CORP.TLM"));
+      writeFile("CORP.PAG", "0 1 " + std::to_string(text.find("<Epg=1000>")) + " 1000\r\n2011 1\r\n");
+    }
+    run(3, std::string(c.range) + wordList("rosa") + noMoreSelections + "<F3>");
+    EXPECT_TRUE(zoneRowsAre(3, c.rows));
+    EXPECT_NE(statusRow().find("Fin de la recherche"), std::string::npos) << statusRow();
+  }
+}
+
 // A range asked again starts from two empty answers: the refused last page
 // does not stay on the screen while the first page is typed again.
 TEST_F(SearchDriverTest, PageRangeAskedAgainClearsBothAnswers) {
