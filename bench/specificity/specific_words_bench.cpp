@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "corpus/block_reader.h"
@@ -45,7 +46,9 @@ int main(int argc, char** argv) {
 
   ProgramState& s = programState();
   s.partColumnWidth = 4;
-  for (const char wanted : {'+', '-'}) {
+  // The first part, whose field follows the word, and the last, behind
+  // every other field.
+  for (const auto& [part, wanted] : {std::pair{1, '+'}, std::pair{1, '-'}, std::pair{10, '+'}, std::pair{10, '-'}}) {
     double best = -1;
     std::size_t kept = 0;
     for (int i = 0; i < 7; ++i) {
@@ -55,7 +58,7 @@ int main(int argc, char** argv) {
       s.stopRequested = false;
       std::vector<SpecificWord> list;
       const auto start = Clock::now();
-      const bool ok = Spec_ReadPartWords(hie, 1, wanted, list);
+      const bool ok = Spec_ReadPartWords(hie, part, wanted, list);
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
       if (!ok) {
         std::fprintf(stderr, "lecture de %s impossible\n", hie.c_str());
@@ -64,12 +67,15 @@ int main(int argc, char** argv) {
       kept = list.size();
       if (best < 0 || ms < best) best = ms;
     }
-    std::printf("Mots spécifiques %s de la partie 1 : %zu mots, %.2f ms ; rapport à l'objectif de %.0f ms : %.2f%s\n",
-                wanted == '+' ? "positifs" : "négatifs", kept, best, targetMs, best / targetMs,
+    std::printf("Mots spécifiques %s de la partie %d : %zu mots, %.2f ms ; rapport à l'objectif de %.0f ms : %.2f%s\n",
+                wanted == '+' ? "positifs" : "négatifs", part, kept, best, targetMs, best / targetMs,
                 best < targetMs ? "" : " (objectif manqué)");
   }
+  // The generated corpus and everything made from it.
   std::error_code ignored;
-  for (const char* ext : {"TLM", "PAR", "ALP", "MOT", "HIE", "FCO", "STA", "PAG", "TAB"}) fs::remove(dir + "/BENCH." + ext, ignored);
-  fs::remove(dir + "/WORDS.TXT", ignored);
+  for (const auto& entry : fs::directory_iterator(dir, ignored)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("BENCH.") || name == "WORDS.TXT") fs::remove(entry.path(), ignored);
+  }
   return 0;
 }

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "corpus/block_reader.h"
 #include "corpus/file_access.h"
 #include "indexes/index_displays.h"
+#include "indexes/index_record_view.h"
 #include "output/printer.h"
 #include "output/report.h"
 #include "output/viewer.h"
@@ -114,20 +116,96 @@ void HieList_Start(HieListScanner& scanner, int part, char wanted) {
   IndexParser_Start(scanner.parser, programState().partColumnWidth);
 }
 
-void HieList_Feed(HieListScanner& scanner, const std::uint8_t* data, std::int64_t count) {
-  for (std::int64_t k = 0; k < count; ++k) {
-    if (!IndexParser_Feed(scanner.parser, data[k])) continue;
-    const IndexRecord& r = scanner.parser.record;
-    if (scanner.part < 1 || scanner.part > r.fieldCount) continue;
-    const std::string_view mark = r.mark[static_cast<std::size_t>(scanner.part)].view();
+namespace {
+
+// The record that the parser has just completed, or one read in place.
+void keepIfSpecific(HieListScanner& scanner, std::string_view word, std::int64_t total, std::int64_t partFrequency,
+                    std::string_view mark) {
+  if (mark.empty() || mark[0] != scanner.wanted) return;
+  SpecificWord w;
+  if (!parseMarkProbability(mark.substr(1), w.probability)) return;
+  w.word = word;
+  w.total = total;
+  w.partFrequency = partFrequency;
+  scanner.words.push_back(std::move(w));
+}
+
+void feedByte(HieListScanner& scanner, std::uint8_t ch) {
+  if (!IndexParser_Feed(scanner.parser, ch)) return;
+  const IndexRecord& r = scanner.parser.record;
+  if (scanner.part < 1 || scanner.part > r.fieldCount) return;
+  const auto p = static_cast<std::size_t>(scanner.part);
+  keepIfSpecific(scanner, r.word.view(), r.total, r.partFreq[p], r.mark[p].view());
+}
+
+// Reads the records that lie whole in [p, end) in place and gives the first
+// byte of the record that the block does not end (end when none). Each
+// record is walked once: its word, the fields before the part's, the part's
+// field; the rest only up to its "*", or, for a record that is kept, to sum
+// its fields.
+const char* takeWholeRecords(HieListScanner& scanner, const char* p, const char* const end) {
+  const bool anyField = scanner.part >= 1 && scanner.part <= indexMaxParts;
+  while (p < end) {
+    const char* const record = p;
+    const char* c = p;
+    // A record without the field of the part is only passed over.
+    const auto passOver = [&]() -> bool {
+      const auto* star = static_cast<const char*>(std::memchr(c, '*', static_cast<std::size_t>(end - c)));
+      if (star == nullptr) return false;
+      p = star + 1;
+      return true;
+    };
+    if (!anyField) {
+      if (!passOver()) return record;
+      continue;
+    }
+    while (c < end && *c != ' ' && *c != '*') ++c;
+    if (c == end) return record;
+    if (*c == '*') {  // no space: no field
+      p = c + 1;
+      continue;
+    }
+    const std::string_view word(record, static_cast<std::size_t>(c - record));
+    const char* const fields = ++c;
+    for (std::int32_t skip = scanner.part - 1; skip > 0 && c < end && *c != '*'; ++c)
+      if (*c == '/') --skip;
+    const char* const fieldStart = c;
+    const char* space = nullptr;
+    for (; c < end && *c != '/' && *c != '*'; ++c)
+      if (*c == ' ' && space == nullptr) space = c;
+    if (c == end) return record;
+    if (*c == '*') {  // fewer fields than the part's number
+      p = c + 1;
+      continue;
+    }
+    IndexFieldView field;
+    field.number = std::string_view(fieldStart, static_cast<std::size_t>((space ? space : c) - fieldStart));
+    if (space != nullptr) field.afterNumber = std::string_view(space + 1, static_cast<std::size_t>(c - space - 1));
+    if (!passOver()) return record;
+    BString<indexNumberKept> scratch;
+    const std::string_view mark = indexFieldMark(field, scratch);
     if (mark.empty() || mark[0] != scanner.wanted) continue;
-    SpecificWord w;
-    if (!parseMarkProbability(mark.substr(1), w.probability)) continue;
-    w.word = r.word.view();
-    w.total = r.total;
-    w.partFrequency = r.partFreq[static_cast<std::size_t>(scanner.part)];
-    scanner.words.push_back(std::move(w));
+    const std::string_view allFields(fields, static_cast<std::size_t>(p - 1 - fields));
+    keepIfSpecific(scanner, word.substr(0, indexWordKept), indexRecordTotal(allFields), indexFieldNumber(field), mark);
   }
+  return end;
+}
+
+// The parser holds the beginning of a record.
+bool recordBegun(const IndexParser& p) {
+  return !p.complete && (p.state != IndexParser::State::word || !p.record.word.empty());
+}
+
+}  // namespace
+
+void HieList_Feed(HieListScanner& scanner, const std::uint8_t* data, std::int64_t count) {
+  const auto* p = reinterpret_cast<const char*>(data);
+  const char* const end = p + count;
+  // The end of a record that began in the previous block.
+  while (p < end && recordBegun(scanner.parser)) feedByte(scanner, static_cast<std::uint8_t>(*p++));
+  p = takeWholeRecords(scanner, p, end);
+  // The beginning of a record that the next block ends.
+  while (p < end) feedByte(scanner, static_cast<std::uint8_t>(*p++));
 }
 
 void sortSpecificWords(std::vector<SpecificWord>& words) {

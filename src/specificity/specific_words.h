@@ -43,9 +43,10 @@ struct SpecificWord {
   MarkProbability probability;    // read from the mark
 };
 
-// Reads HIE records byte by byte, across block boundaries, with the record
-// grammar of the index files, and keeps the words whose field for `part`
-// carries a mark that starts with `wanted` followed by a probability.
+// Reads HIE records with the record grammar of the index files, and keeps
+// the words whose field for `part` carries a mark that starts with `wanted`
+// followed by a probability. Records inside a block are read in place; one
+// that straddles two blocks goes through the parser byte by byte.
 struct HieListScanner {
   int part = 1;
   char wanted = '+';
