@@ -300,6 +300,19 @@ TEST(PrepBuild, SeveralReadersGiveTheFilesOfOne) {
     CorpusScan scan;
     EXPECT_TRUE(parallelScan(dir.base("GEN") + ".TLM", c.tlm.size(), parts, PrepOptions{}, 9, scan));
     EXPECT_EQ(scan.occurrences, 150000u);
+    // The joined word table is the one reader's: the same words numbered in
+    // the order of their first occurrence, with the same counts.
+    CorpusScan single;
+    beginScan(single, parts, dir.base("GEN") + ".TLM", PrepOptions{});
+    scanChunk(single, c.tlm, faults);
+    endScan(single, faults);
+    ASSERT_EQ(WordTable_Size(scan.words), WordTable_Size(single.words));
+    for (std::size_t i = 0; i < WordTable_Size(single.words); ++i) {
+      ASSERT_EQ(WordTable_Word(scan.words, i), WordTable_Word(single.words, i)) << i;
+      for (std::size_t p = 1; p <= 7; ++p)
+        ASSERT_EQ(WordTable_Count(scan.words, i, p), WordTable_Count(single.words, i, p)) << i << " part " << p;
+      ASSERT_EQ(WordTable_Intern(scan.words, WordTable_Word(single.words, i)), i);
+    }
   }
   for (const char* threads : {"2", "9", "31"}) {
     SCOPED_TRACE(threads);
