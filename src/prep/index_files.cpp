@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "collation.h"
+#include "word_order.h"
 #include "specificity/specificity.h"
 
 namespace {
@@ -29,14 +30,7 @@ std::string quoted(std::string_view s) { return "« " + std::string(s) + " »"; 
 
 // The words in collation order.
 std::vector<std::uint32_t> collationOrder(const WordTable& words) {
-  const std::size_t n = WordTable_Size(words);
-  std::vector<CollationKey> keys(n);
-  for (std::size_t i = 0; i < n; ++i) keys[i] = collationKey(WordTable_Word(words, i));
-  std::vector<std::uint32_t> order(n);
-  std::iota(order.begin(), order.end(), 0u);
-  std::sort(order.begin(), order.end(),
-            [&](std::uint32_t a, std::uint32_t b) { return collationLess(keys[a], keys[b]); });
-  return order;
+  return wordsInCollationOrder(words, std::thread::hardware_concurrency());
 }
 
 // Words whose frequency (given by freq) is 3 or more, by decreasing
