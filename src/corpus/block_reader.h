@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "corpus/file_access.h"
+#include "format/text.h"  // isSentenceEnd
 
 inline constexpr std::int64_t textBlockSize = 25600;
 
@@ -33,11 +34,6 @@ struct BlockReaderState {
 BlockReaderState& blockReader();
 // Back to the initial values (tests call it between cases); closes nothing.
 void resetBlockReader();
-
-// True for the bytes that end a sentence: ! . : ? | A8h ADh.
-constexpr bool isSentenceEnd(std::uint8_t ch) {
-  return ch == '!' || ch == '.' || ch == ':' || ch == '?' || ch == '|' || ch == 0xA8 || ch == 0xAD;
-}
 
 // Opens name read-only into textHandle, takes its size, and starts counting
 // blocks from 0. The result is also left in opOk.

@@ -19,70 +19,6 @@
 
 namespace {
 
-constexpr std::int64_t fieldValueLimit = 1'000'000'000'000'000LL;
-
-std::string spaces(std::size_t n) { return std::string(n, ' '); }
-
-// text right-aligned in width characters (a longer text is kept whole).
-std::string rightAligned(std::string_view text, std::int32_t width) {
-  const auto w = static_cast<std::size_t>(std::max(width, 0));
-  std::string out = text.size() < w ? spaces(w - text.size()) : std::string();
-  out += text;
-  return out;
-}
-
-// Ends the current field at its "/".
-void endField(IndexParser& p) {
-  IndexRecord& r = p.record;
-  if (r.fieldCount < indexMaxParts) {
-    ++r.fieldCount;
-    const std::int64_t value = indexFieldValue(p.numberText.view());
-    r.partFreq[static_cast<std::size_t>(r.fieldCount)] = value;
-    r.total += value;
-    r.partColumns += rightAligned(p.numberText.view(), p.columnWidth);
-    r.mark[static_cast<std::size_t>(r.fieldCount)] = p.markText.view();
-    if (value == 0) r.allPartsPresent = false;
-    const auto w = static_cast<std::size_t>(std::max(p.columnWidth, 1));
-    if (p.markText.empty()) {
-      r.marksLine += spaces(w);
-    } else {
-      r.marksLine += spaces(w - 1);
-      r.marksLine += p.markText.view().substr(0, 1);
-    }
-  }
-  p.numberText.clear();
-  p.markText.clear();
-  p.state = IndexParser::State::number;
-}
-
-// Fields as the byte order of two texts cut to 25 characters.
-int byteOrder(std::string_view a, std::string_view b) {
-  const int c = a.compare(b);  // char_traits<char> compares as unsigned char
-  return c < 0 ? -1 : (c > 0 ? 1 : 0);
-}
-
-bool letterGroup(std::string_view folded) {
-  return !folded.empty() && static_cast<std::uint8_t>(folded[0]) >= 0x41;
-}
-
-std::string folded25(std::string_view text) {
-  std::string f = normaliseWord(text.substr(0, indexWordWidth));
-  if (f.size() > indexWordWidth) f.resize(indexWordWidth);
-  return f;
-}
-
-// The comparison of Index_Compare with the key already folded.
-IndexOrder compareFolded(std::string_view word, std::string_view key, std::string_view foldedKey) {
-  word = word.substr(0, indexWordWidth);
-  key = key.substr(0, indexWordWidth);
-  if (word == key) return IndexOrder::equal;
-  const std::string nw = folded25(word);
-  if (nw == foldedKey) return byteOrder(word, key) < 0 ? IndexOrder::before : IndexOrder::after;
-  const bool wordLetters = letterGroup(nw), keyLetters = letterGroup(foldedKey);
-  if (wordLetters != keyLetters) return wordLetters ? IndexOrder::before : IndexOrder::after;
-  return byteOrder(nw, foldedKey) < 0 ? IndexOrder::before : IndexOrder::after;
-}
-
 // Places the reader so that the next Text_ReadBlock reads block `block`.
 bool seekToBlock(std::int64_t block) {
   BlockReaderState& r = blockReader();
@@ -103,119 +39,8 @@ void closeText() {
 
 }  // namespace
 
-void IndexParser_Start(IndexParser& parser, std::int32_t columnWidth) {
-  parser = IndexParser{};
-  parser.columnWidth = columnWidth;
-}
-
-bool IndexParser_Feed(IndexParser& p, std::uint8_t ch) {
-  if (p.complete) {
-    // The byte after a delivered record starts the next one.
-    p.record = IndexRecord{};
-    p.complete = false;
-  }
-  IndexRecord& r = p.record;
-  if (p.state == IndexParser::State::word) {
-    if (ch == ' ') {
-      p.state = IndexParser::State::number;
-      r.fieldCount = 0;
-      r.total = 0;
-      r.marksLine = spaces(indexWordWidth);
-      return false;
-    }
-    if (ch != '*') {
-      r.word += std::string_view(reinterpret_cast<const char*>(&ch), 1);
-      return false;
-    }
-    // "*" inside the word: a garbled record without fields.
-    r.allPartsPresent = false;
-    r.marksLine = spaces(indexWordWidth);
-  }
-  switch (ch) {
-    case '*': {
-      r.lastText = p.numberText.view();
-      r.lastValue = indexFieldValue(p.numberText.view());
-      if (r.fieldCount == 0) r.allPartsPresent = false;
-      p.numberText.clear();
-      p.markText.clear();
-      p.state = IndexParser::State::word;
-      p.complete = true;
-      return true;
-    }
-    case '/':
-      endField(p);
-      return false;
-    case ' ':
-      p.state = IndexParser::State::mark;
-      return false;
-    default: {
-      const std::string_view c(reinterpret_cast<const char*>(&ch), 1);
-      if (p.state == IndexParser::State::number) {
-        p.numberText += c;
-      } else {
-        p.markText += c;
-      }
-      return false;
-    }
-  }
-}
-
-std::int64_t indexFieldValue(std::string_view digits) {
-  if (digits.empty()) return 0;
-  std::int64_t value = 0;
-  for (const char c : digits) {
-    if (c < '0' || c > '9') return 0;
-    value = std::min(value * 10 + (c - '0'), fieldValueLimit);
-  }
-  return value;
-}
-
-bool indexMarkProbability(std::string_view mark, double& probability) {
-  probability = 0;
-  if (mark.empty()) return false;
-  std::string_view t = mark.substr(1);
-  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
-  // The decimal real: digits, an optional fraction, an optional exponent;
-  // nothing else.
-  std::size_t i = 0;
-  const auto digitsFrom = [&](std::size_t from) {
-    std::size_t j = from;
-    while (j < t.size() && t[j] >= '0' && t[j] <= '9') ++j;
-    return j;
-  };
-  if (i < t.size() && t[i] == '-') ++i;
-  std::size_t j = digitsFrom(i);
-  bool anyDigit = j > i;
-  if (j < t.size() && t[j] == '.') {
-    const std::size_t k = digitsFrom(j + 1);
-    anyDigit = anyDigit || k > j + 1;
-    j = k;
-  }
-  if (!anyDigit) return false;
-  if (j < t.size() && (t[j] == 'E' || t[j] == 'e')) {
-    std::size_t k = j + 1;
-    if (k < t.size() && (t[k] == '+' || t[k] == '-')) ++k;
-    const std::size_t e = digitsFrom(k);
-    if (e == k) return false;
-    j = e;
-  }
-  if (j != t.size()) return false;
-  double value = 0;
-  const auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
-  if (ec == std::errc::result_out_of_range) {
-    // Beyond the range of a double: a vanishing probability is 0.
-    const std::size_t e = t.find_first_of("Ee");
-    const bool tiny = e != std::string_view::npos && e + 1 < t.size() && t[e + 1] == '-';
-    probability = tiny ? 0.0 : std::numeric_limits<double>::max();
-    return true;
-  }
-  if (ec != std::errc() || ptr != t.data() + t.size() || !std::isfinite(value)) return false;
-  probability = value;
-  return true;
-}
-
 IndexOrder Index_Compare(std::string_view word, std::string_view key) {
-  return compareFolded(word, key, folded25(key));
+  return collationOrder(word, key, foldForCollation(key));
 }
 
 std::string indexFileName(std::string_view extension) { return corpusFileName(extension); }
@@ -268,26 +93,11 @@ void Index_Scan(const IndexListing& listing) {
   closeText();
 }
 
-bool motRecord(const std::uint8_t (&record)[32], std::string& word, std::int64_t& position) {
-  word.clear();
-  position = 0;
-  const std::uint8_t length = record[0];
-  const std::uint8_t digits = record[26];
-  if (length > indexWordWidth || digits < 1 || digits > 5) return false;
-  word.assign(reinterpret_cast<const char*>(record + 1), length);
-  for (int i = 0; i < digits; ++i) {
-    const std::uint8_t c = record[27 + i];
-    if (c < '0' || c > '9') return false;
-    position = position * 10 + (c - '0');
-  }
-  return position >= 1 && position <= textBlockSize;
-}
-
 bool Index_FindWord(std::string_view key, std::string_view alpName) {
   ProgramState& s = programState();
   BlockReaderState& r = blockReader();
   resetIndexState();
-  const std::string foldedKey = folded25(key);
+  const std::string foldedKey = foldForCollation(key);
 
   // The directory: the last block whose first word is before the key.
   std::int64_t n = 0;
@@ -317,7 +127,7 @@ bool Index_FindWord(std::string_view key, std::string_view alpName) {
       }
       if (atEnd || !motRecord(record, word, recordPos)) break;
       ++n;
-      const IndexOrder order = compareFolded(word, key, foldedKey);
+      const IndexOrder order = collationOrder(word, key, foldedKey);
       if (order == IndexOrder::after) {
         --n;
         break;
@@ -400,7 +210,7 @@ bool Index_FindWord(std::string_view key, std::string_view alpName) {
         if (wordStart < 0) wordStart = blockStart + pos - 1;
         if (ch == ' ') {
           inWord = false;
-          if (compareFolded(word, key, foldedKey) != IndexOrder::before) {
+          if (collationOrder(word, key, foldedKey) != IndexOrder::before) {
             found = true;
             recordBlock = wordStart / textBlockSize + 1;
             recordPos = wordStart % textBlockSize + 1;

@@ -15,13 +15,6 @@
 namespace {
 PositioningState positioning;
 
-// A page-table descriptor as the five-character text of an "Erf" tag.
-std::string descriptorText(std::int64_t value) {
-  std::string text = std::to_string(value);
-  if (text.size() < 5) text.insert(0, 5 - text.size(), '0');
-  return text;
-}
-
 // Moves the file to offset and reads the block that starts there.
 bool readBlockAt(std::int64_t offset) {
   BlockReaderState& r = blockReader();
@@ -100,42 +93,22 @@ void positionAtPage(std::int32_t p) {
       continue;
     }
     const std::uint8_t ch = r.textBuffer[static_cast<std::size_t>(r.textPos - 1)];
-    switch (m.state) {
-      case 2:
-        if (ch == '=') {
-          if (m.tagName == "Epg" || (m.tagName == "Erf" && !t.pagLoaded)) {
-            m.state = 3;
-          } else {
-            m.state = 1;
-            m.tagName.clear();
-          }
-        } else {
-          m.tagName += std::string_view(reinterpret_cast<const char*>(&ch), 1);
-        }
-        break;
-      case 3:
-        if (ch == '>') {
-          if (m.tagName == "Epg") {
-            ref.currentPage = tagNumber(m.tagValue);
-            positioning.pageFound = ref.currentPage >= p;
-          } else {
-            applyTag();
-          }
-          m.state = 1;
-          m.tagName.clear();
-          m.tagValue.clear();
-        } else {
-          m.tagValue += std::string_view(reinterpret_cast<const char*>(&ch), 1);
-        }
-        break;
-      default:
-        if (ch == '<') {
-          m.state = 2;
-          positioning.pageTagPos = r.textPos;
-          tagOffset = r.textTaken - r.textCount + (r.textPos - 1);
-          tagBlock = r.blockNumber;
-        }
-        break;
+    if (m.state == ScanState::plainText && ch == '<') {
+      positioning.pageTagPos = r.textPos;
+      tagOffset = r.textTaken - r.textCount + (r.textPos - 1);
+      tagBlock = r.blockNumber;
+    }
+    bool nextTaken = false;
+    // Annotations are skipped whole; a "{{" or "}}" needs no look-ahead here.
+    if (scanStep(m, ch, ' ', -1, nextTaken, false) == ScanEvent::tagComplete) {
+      if (m.tagName == "Epg") {
+        ref.currentPage = tagNumber(m.tagValue);
+        positioning.pageFound = ref.currentPage >= p;
+      } else if (m.tagName == "Erf" && !t.pagLoaded) {
+        applyTag();
+      }
+      m.tagName.clear();
+      m.tagValue.clear();
     }
     ++r.textPos;
   }

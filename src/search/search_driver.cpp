@@ -88,7 +88,7 @@ class SentenceWalk {
     lastRead_ = from - 1;
     while (pos_ <= to && !s.stopRequested) {
       const std::uint8_t ch = charAt(pos_);
-      if (machine.state == 1 && ch != '<' && ch != '{') {
+      if (machine.state == ScanState::plainText && ch != '<' && ch != '{') {
         plainChar(ch);
       } else {
         bool nextTaken = false;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "analysis_codes.h"
-#include "collation.h"
+#include "format/collation.h"
 #include "corpus_scan.h"
 #include "word_table.h"
 

@@ -108,7 +108,7 @@ TEST_F(AnnotatedTextTest, MachineSeparatesTagsWordsGroupsAndSentenceEnds) {
   EXPECT_EQ(steps[7].key, "ab\xE0");
   EXPECT_EQ(steps[7].analysis, "cd");
   EXPECT_EQ(steps[8].event, MachineEvent::sentenceEnd);
-  EXPECT_EQ(machineState().state, 1);
+  EXPECT_EQ(machineState().state, ScanState::plainText);
 }
 
 TEST_F(AnnotatedTextTest, DisplayPassSkipsAnnotationsAndLongBuffersAreCut) {

@@ -89,7 +89,7 @@ TEST_F(PositioningTest, TablesStartAtTheLastEntryNotAfterThePage) {
     EXPECT_EQ(blockReader().textPos, positioningState().pageTagPos) << c.page;
     EXPECT_EQ(atReading(tag.size()), tag) << c.page;
     EXPECT_EQ(referenceState().currentPage, c.page);
-    EXPECT_EQ(machineState().state, 1);
+    EXPECT_EQ(machineState().state, ScanState::plainText);
   }
   // The descriptor comes from the table (20111 from page 45 on); the "Erf"
   // tag of the text is passed over.
