@@ -44,7 +44,7 @@ void Sta_Load() {
     File_ReportError();
     return;
   }
-  BlockReaderState& r = blockReader();
+  const BlockReaderState& r = blockReader();
   s.stopRequested = false;
   // The table holds decimal points: its block is never cut at sentence ends.
   const bool cut = s.sentenceCut;
@@ -54,11 +54,11 @@ void Sta_Load() {
   tables.staLoaded = true;
   if (!s.opOk) {
     File_ReportError();
-    File_Close(r.textHandle);
+    Text_Close();
     return;
   }
   parseStaTable(r.textBuffer.data(), r.textCount, tables);
-  s.opOk = File_Close(r.textHandle);
+  s.opOk = Text_Close();
   if (!s.opOk) File_ReportError();
 }
 

@@ -49,12 +49,6 @@ std::int64_t partFrequency(const IndexRecord& record, std::int32_t p) {
   return record.partFreq[static_cast<std::size_t>(p)];
 }
 
-void closeText() {
-  // A printer interruption closes the text itself (handle 0 afterwards).
-  if (blockReader().textHandle == 0) return;
-  if (!File_Close(blockReader().textHandle)) state().opOk = false;
-}
-
 // The condition under which the report writer ends the report at its next
 // row: the last block used up, the last pass in progress, and the report
 // not left.
@@ -94,12 +88,11 @@ void rowsOut(std::int64_t n) {
 // (its own block then says where the end is).
 template <typename Step>
 void withEndHeld(Step step) {
-  BlockReaderState& b = blockReader();
-  const bool endOfText = b.endOfText;
+  const BlockReaderState& b = blockReader();
   const std::int64_t pos = b.textPos, block = b.blockNumber;
-  b.endOfText = false;
+  const bool endOfText = Text_HoldEnd();
   step();
-  if (b.textPos == pos && b.blockNumber == block) b.endOfText = endOfText;
+  if (b.textPos == pos && b.blockNumber == block) Text_ReleaseEnd(endOfText);
 }
 
 // One word/count entry of the three-column layout.
@@ -206,7 +199,7 @@ void alpPasses(std::int64_t lastPass, Show show) {
     reportState().reportDone = listing.freqPass == lastPass;
     resetIndexState();
     if (!Text_Open(alp)) return;
-    blockReader().textPos = 1;
+    Text_SetPos(1);
     Index_Scan({show, endOfPass});
     if (!s.printerOn) return;
     --listing.freqPass;
@@ -254,7 +247,7 @@ void Ask_StartWord() {
   if (whole) {
     resetIndexState();
     Text_Open(alp);
-    blockReader().textPos = 1;
+    Text_SetPos(1);
     return;
   }
   listing.startWord.clear();
@@ -265,8 +258,16 @@ void Ask_StartWord() {
   inputLine(2 + static_cast<int>(prompt.size()), 3, word, static_cast<int>(indexWordWidth), wordChars(), true);
   if (s.backToMenu) return;
   listing.startWord = word;
-  // Not found: the viewer has shown that the word lies after the index.
-  if (!Index_FindWord(word, alp) && s.opOk) s.backToMenu = true;
+  switch (Index_FindWord(word, alp)) {
+    case FindWordResult::found:
+      break;
+    case FindWordResult::pastTheEnd:  // the viewer has shown that the word lies after the index
+    case FindWordResult::missingFile:
+      s.backToMenu = true;
+      break;
+    case FindWordResult::failed:  // opOk false: reported by the entry
+      break;
+  }
 }
 
 void Ask_FrequencyRange() {
@@ -310,7 +311,7 @@ void Index_Alphabetical() {
     File_ReportMissing(alp);
     return;
   }
-  blockReader().textPos = 1;
+  Text_SetPos(1);
   selectZone(2);
   Screen_Clear();
   Ask_StartWord();
@@ -321,7 +322,7 @@ void Index_Alphabetical() {
   r.lineOnPage = 1;
   Out_Begin();
   if (s.backToMenu) {
-    closeText();
+    Text_Close();
     return;
   }
   Out_ColumnHeader();
@@ -335,7 +336,7 @@ void Index_Alphabetical() {
     }
   }
   if (s.backToMenu) {
-    closeText();
+    Text_Close();
     return;
   }
   r.lineCount = 1;
@@ -347,7 +348,6 @@ void Index_Alphabetical() {
 void Index_Hierarchical() {
   ProgramState& s = state();
   ReportState& r = reportState();
-  BlockReaderState& b = blockReader();
   // Entry 10: the specific words shown under each word of the HIE file.
   const bool specificWords = s.menuChoice == 10;
   startListing();
@@ -377,7 +377,7 @@ void Index_Hierarchical() {
   r.lineOnPage = 1;
   Out_Begin();
   if (s.backToMenu) {
-    closeText();
+    Text_Close();
     return;
   }
   Out_ColumnHeader();
@@ -390,14 +390,14 @@ void Index_Hierarchical() {
     r.lineOnPage = 1;
   }
   if (s.backToMenu) {
-    closeText();
+    Text_Close();
     return;
   }
 
   const std::int64_t lastPass = specificWords ? hiePass : lastPassFor(listing.freqLow);
   if (listing.freqHigh > 2) {
     if (!specificWords) r.reportDone = lastPass == hiePass;
-    b.textPos = 1;
+    Text_SetPos(1);
     Index_Scan({[&](const IndexRecord& record) {
                   if (specificWords) {
                     withEndHeld([&] { lineOut(indexFullLine(record)); });
@@ -415,7 +415,7 @@ void Index_Hierarchical() {
                 endOfPass});
     listing.freqPass = 2;
   } else {
-    closeText();
+    Text_Close();
   }
   if (!s.printerOn) return;
   if (!specificWords)
@@ -453,10 +453,10 @@ void Index_Common() {
   if (!s.backToMenu) Out_Line(r.headerLine.view());
   if (!s.backToMenu) Out_Advance(1);
   if (s.backToMenu) {
-    closeText();
+    Text_Close();
     return;
   }
-  blockReader().textPos = 1;
+  Text_SetPos(1);
   r.lineCount = 1;
   if (!s.printMode) {
     s.pageLength = 18;
@@ -506,12 +506,12 @@ void Index_PartAlphabetical() {
       r.lineOnPage = 1;
       Out_Begin();
       if (!s.printerOn || s.backToMenu) {
-        closeText();
+        Text_Close();
         break;
       }
       Index_PartTitle(listing.exclusiveForms ? "FORMES ORIGINALES" : "INDEX ALPHABETIQUE");
       if (!s.printerOn || s.backToMenu) {
-        closeText();
+        Text_Close();
         break;
       }
       if (!s.printMode) {
@@ -520,7 +520,7 @@ void Index_PartAlphabetical() {
         r.lineOnPage = 1;
       }
       r.lineCount = 1;
-      blockReader().textPos = 1;
+      Text_SetPos(1);
       Index_Scan({[](const IndexRecord& record) {
                     const std::int64_t f = partFrequency(record, listing.chosenPart);
                     if (f != 0 && (!listing.exclusiveForms || f == record.total)) cellOut(record.word.view(), std::to_string(f));
@@ -585,7 +585,7 @@ void Index_PartHierarchical() {
       }
       r.reportDone = lastPass == hiePass;
       if (!Text_Open(h)) return;
-      blockReader().textPos = 1;
+      Text_SetPos(1);
       Index_Scan({[](const IndexRecord& record) {
                     const std::int64_t f = record.lastValue;
                     if (f >= listing.freqLow && f <= listing.freqHigh) cellOut(record.word.view(), record.lastText.view());

@@ -86,17 +86,22 @@ bool Index_Open(std::string_view extension);
 // programState().partColumnWidth.
 void Index_Scan(const IndexListing& listing);
 
+// What Index_FindWord came to.
+enum class FindWordResult {
+  found,        // the reading is placed at the record
+  pastTheEnd,   // the key is after every word: the end of the index was shown
+  missingFile,  // the MOT directory does not exist: reported, backToMenu set
+  failed,       // a read, seek, open or close failed: opOk false, the caller reports it
+};
+
 // Positions the reading of the ALP file (alpName) at the first record whose
 // word is equal to or after key, using the MOT directory (read with
-// File_OpenRead and 32-byte records) to start in the right block. Found: the
+// File_OpenRead and 32-byte records) to start in the right block. found: the
 // ALP file is open, the block holding the record's first byte will be read
 // by the next Index_Scan (textTaken and blockNumber set for it),
-// extractFirstBlock is that block, and textPos (and extractFirstPos) is
-// the record's first byte; gives true. A key after every word:
-// reportDone set, arrowsKeyBar cleared, "Mot au-delà de la fin de l'index"
-// on the status line and the viewer run until it is left; gives false with
-// opOk true. A missing MOT file is reported with File_ReportMissing; a
-// failed read, seek or open leaves opOk false (the caller reports it). The
-// ALP file is closed whenever false is returned.
-bool Index_FindWord(std::string_view key, std::string_view alpName);
+// extractFirstBlock is that block, and textPos (and extractFirstPos) is the
+// record's first byte. pastTheEnd: reportDone set, arrowsKeyBar cleared,
+// "Mot au-delà de la fin de l'index" on the status line and the viewer run
+// until it is left. The ALP file is closed whenever the result is not found.
+FindWordResult Index_FindWord(std::string_view key, std::string_view alpName);
 

@@ -15,17 +15,6 @@
 namespace {
 PositioningState positioning;
 
-// Moves the file to offset and reads the block that starts there.
-bool readBlockAt(std::int64_t offset) {
-  BlockReaderState& r = blockReader();
-  ProgramState& s = programState();
-  s.opOk = File_Seek(r.textHandle, offset);
-  if (!s.opOk) return false;
-  r.textTaken = offset;
-  r.endOfText = false;
-  Text_NextBlock();
-  return s.opOk;
-}
 }  // namespace
 
 PositioningState& positioningState() { return positioning; }
@@ -33,7 +22,7 @@ void resetPositioning() { positioning = PositioningState{}; }
 
 void positionAtPage(std::int32_t p) {
   ProgramState& s = programState();
-  BlockReaderState& r = blockReader();
+  const BlockReaderState& r = blockReader();
   const CorpusTables& t = corpusTables();
   ReferenceState& ref = referenceState();
   MachineState& m = machineState();
@@ -42,12 +31,10 @@ void positionAtPage(std::int32_t p) {
   ref.lastHeadedPart = 0;
   applyNamedTag("Erf", t.startRef);
   positioning.pageFound = false;
-  r.endOfText = false;
   s.stopRequested = false;
 
   if (p <= 1) {
-    r.blockNumber = 0;
-    if (!readBlockAt(0)) return;
+    if (!Text_ReadBlockAt(0, 0)) return;
     positioning.pageTagPos = 1;
     positioning.pageFound = true;
     return;
@@ -79,8 +66,7 @@ void positionAtPage(std::int32_t p) {
   }
   resetMachine();
   applyNamedTag("Erf", descriptor);
-  r.blockNumber = block;
-  if (!readBlockAt(start)) return;
+  if (!Text_ReadBlockAt(start, block)) return;
 
   // Only page tags (and, without tables, descriptor tags) are read; the file
   // offset and block of the last "<" are kept in case its tag ends in the
@@ -110,24 +96,24 @@ void positionAtPage(std::int32_t p) {
       m.tagName.clear();
       m.tagValue.clear();
     }
-    ++r.textPos;
+    Text_SetPos(r.textPos + 1);
   }
   resetMachine();
   if (!positioning.pageFound) return;
   if (tagBlock != r.blockNumber) {
     // The page tag began in the previous block: read again from its "<".
-    if (!readBlockAt(tagOffset)) {
+    if (!Text_ReadBlockAt(tagOffset, r.blockNumber)) {
       positioning.pageFound = false;
       return;
     }
     positioning.pageTagPos = 1;
   }
-  r.textPos = positioning.pageTagPos;
+  Text_SetPos(positioning.pageTagPos);
 }
 
 void goBackEntries(std::int64_t n) {
   ProgramState& s = programState();
-  BlockReaderState& r = blockReader();
+  const BlockReaderState& r = blockReader();
   const IndexState& ix = indexState();
   if (n <= 1) return;
   const std::int64_t firstBlock = std::max<std::int64_t>(ix.extractFirstBlock, 1);
@@ -135,16 +121,12 @@ void goBackEntries(std::int64_t n) {
   std::int64_t pos = std::max<std::int64_t>(r.textPos - 1, 0);
   for (;;) {
     if (pos == 0 && r.blockNumber > firstBlock) {
-      r.blockNumber -= 2;
-      r.textTaken = r.blockNumber * textBlockSize;
-      s.opOk = File_Seek(r.textHandle, r.textTaken);
-      if (!s.opOk) return;
-      r.endOfText = false;
-      Text_ReadBlock(r.textBuffer, r.textCount);
+      if (!Text_SeekBlock(r.blockNumber - 1)) return;
+      Text_ReadBuffer();
       if (!s.opOk) return;
       pos = r.textCount;
       if (pos <= 0) {
-        r.textPos = 0;
+        Text_SetPos(0);
         return;
       }
     }
@@ -156,21 +138,21 @@ void goBackEntries(std::int64_t n) {
             ? std::clamp<std::int64_t>(ix.extractFirstPos, 1, std::max<std::int64_t>(r.textCount, 1))
             : 1;
     if (floorBlock && pos < floorPos) {
-      r.textPos = floorPos - 1;
+      Text_SetPos(floorPos - 1);
       return;
     }
     pos = std::min(pos, r.textCount);
     if (pos < 1) {  // an empty buffer in a later block: nothing left to walk
-      r.textPos = 0;
+      Text_SetPos(0);
       return;
     }
     if (r.textBuffer[static_cast<std::size_t>(pos - 1)] == '*') {
       if (--n == 0) {
-        r.textPos = pos;
+        Text_SetPos(pos);
         return;
       }
     } else if (floorBlock && pos == floorPos) {
-      r.textPos = floorPos - 1;
+      Text_SetPos(floorPos - 1);
       return;
     }
     --pos;

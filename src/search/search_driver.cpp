@@ -55,12 +55,7 @@ void clearWorkArea() {
 void closeText() {
   if (!driver.textOpen) return;
   driver.textOpen = false;
-  BlockReaderState& reader = blockReader();
-  if (reader.textHandle == 0) return;
-  const bool closed = File_Close(reader.textHandle);
-  reader.textHandle = 0;
-  ProgramState& s = programState();
-  if (s.opOk) s.opOk = closed;
+  Text_Close();
 }
 
 // A DOS failure of the search is reported once here; the main loop must
@@ -389,7 +384,7 @@ void showSentence() {
 
 void scanText() {
   ProgramState& s = programState();
-  BlockReaderState& reader = blockReader();
+  const BlockReaderState& reader = blockReader();
   MachineState& machine = machineState();
   const bool contexts = !pageDisplay();
   while (!s.stopRequested) {

@@ -220,7 +220,7 @@ void Spec_PartList() {
   ProgramState& s = programState();
   ReportState& report = reportState();
   SpecMenuState& m = specMenuState();
-  BlockReaderState& br = blockReader();
+  const BlockReaderState& br = blockReader();
   const bool negative = m.specWanted != '+';
 
   s.stopRequested = false;
@@ -247,9 +247,9 @@ void Spec_PartList() {
       if (!s.opOk) break;
       HieList_Feed(scanner, br.textBuffer.data(), br.textCount);
     } while (!br.endOfText && !s.stopRequested);
-    br.textPos = br.textCount + 1;
+    Text_SetPos(br.textCount + 1);
     const bool readOk = s.opOk;
-    s.opOk = File_Close(br.textHandle) && readOk;
+    s.opOk = Text_Close() && readOk;
   }
   // A failed open, read or close: nothing is shown, the caller reports it.
   if (!s.opOk) return;

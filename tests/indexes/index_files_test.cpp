@@ -326,7 +326,7 @@ TEST_F(FindWordTest, PositionsOnTheFirstRecordNotBeforeTheKey) {
     const Entry* expected = expectedFor(key);
     if (expected == nullptr) continue;
     programState().stopRequested = false;
-    ASSERT_TRUE(Index_FindWord(key, alp));
+    ASSERT_EQ(Index_FindWord(key, alp), FindWordResult::found);
     EXPECT_EQ(indexState().extractFirstBlock, expected->offset / textBlockSize + 1);
     EXPECT_EQ(indexState().extractFirstPos, expected->offset % textBlockSize + 1);
     EXPECT_EQ(blockReader().textPos, expected->offset % textBlockSize + 1);
@@ -351,7 +351,7 @@ TEST_F(FindWordTest, AKeyAfterEveryWordShowsTheEndOfTheIndex) {
   ASSERT_EQ(expectedFor("@@@@"), nullptr);
   programState().menuChoice = 4;
   addKeys("<PgDn><F3>");
-  EXPECT_FALSE(Index_FindWord("@@@@", path("CORP.ALP")));
+  EXPECT_EQ(Index_FindWord("@@@@", path("CORP.ALP")), FindWordResult::pastTheEnd);
   EXPECT_TRUE(programState().opOk);
   EXPECT_TRUE(programState().backToMenu);
   EXPECT_TRUE(reportState().reportDone);
@@ -365,7 +365,7 @@ TEST_F(IndexTest, FindWordWithoutDirectoryReportsTheMissingFile) {
   useMini();
   std::filesystem::remove(path("CORP.MOT"));
   addKeys("<Esc>");
-  EXPECT_FALSE(Index_FindWord("roma", path("CORP.ALP")));
+  EXPECT_EQ(Index_FindWord("roma", path("CORP.ALP")), FindWordResult::missingFile);
   EXPECT_TRUE(programState().backToMenu);
   ASSERT_EQ(backend().waitScreens().size(), 1u);
   EXPECT_NE(backend().waitScreens()[0].find("CORP.MOT est introuvable."), std::string::npos)
@@ -389,10 +389,10 @@ TEST_F(IndexTest, FindWordOnTheMiniIndexAndAnEmptyKey) {
     programState().stopRequested = false;
     if (*c.first == 0) {
       addKeys("<F3>");
-      EXPECT_FALSE(Index_FindWord(c.key, path("CORP.ALP")));
+      EXPECT_EQ(Index_FindWord(c.key, path("CORP.ALP")), FindWordResult::pastTheEnd);
       continue;
     }
-    ASSERT_TRUE(Index_FindWord(c.key, path("CORP.ALP")));
+    ASSERT_EQ(Index_FindWord(c.key, path("CORP.ALP")), FindWordResult::found);
     std::string first;
     Index_Scan({[&](const IndexRecord& r) {
                   first = r.word.str();
@@ -432,7 +432,7 @@ TEST_F(IndexTest, FindWordWithADirectoryThatDoesNotFitTheIndex) {
     programState().opOk = true;
     programState().backToMenu = false;
     programState().stopRequested = false;
-    ASSERT_TRUE(Index_FindWord("roma", path("CORP.ALP")));
+    ASSERT_EQ(Index_FindWord("roma", path("CORP.ALP")), FindWordResult::found);
     EXPECT_TRUE(programState().opOk);
     EXPECT_EQ(indexState().extractFirstBlock, 1);
     std::string first;
@@ -472,14 +472,14 @@ TEST_F(IndexTest, FindWordAfterALastRecordSplitAcrossTheLastBlockEdge) {
   };
   writeFile("CORP.ALP", alp);
   writeFile("CORP.MOT", record("w00000", "1") + record("w02133\x01", "1"));
-  ASSERT_TRUE(Index_FindWord("w02133", path("CORP.ALP")));
+  ASSERT_EQ(Index_FindWord("w02133", path("CORP.ALP")), FindWordResult::found);
   EXPECT_EQ(indexState().extractFirstBlock, 1);
   EXPECT_EQ(blockReader().textPos, textBlockSize - 3);
   File_Close(blockReader().textHandle);
   // After the last word: the piece "33" that begins block 2 is no record.
   programState().menuChoice = 4;
   addKeys("<F3>");
-  EXPECT_FALSE(Index_FindWord("w02134", path("CORP.ALP")));
+  EXPECT_EQ(Index_FindWord("w02134", path("CORP.ALP")), FindWordResult::pastTheEnd);
   EXPECT_TRUE(programState().opOk);
   ASSERT_EQ(backend().waitScreens().size(), 1u);
   EXPECT_NE(backend().waitScreens()[0].find("Mot au-delà de la fin de l'index"), std::string::npos);
