@@ -1,13 +1,8 @@
-// The record parser of the index files, the scan that serves the listings,
-// the collation of the alphabetical files and the lookup of a word through
-// the block directory.
+// The scan that serves the listings and the lookup of a word through the
+// block directory.
 #include "indexes/index_files.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <limits>
-#include <system_error>
 
 #include "corpus/block_reader.h"
 #include "corpus/file_access.h"
@@ -15,7 +10,6 @@
 #include "output/viewer.h"
 #include "platform/codepage.h"
 #include "shell/program_state.h"
-#include "ui/dialogs.h"
 
 IndexOrder Index_Compare(std::string_view word, std::string_view key) {
   return collationOrder(word, key, foldForCollation(key));

@@ -5,12 +5,7 @@
 // index at the first record whose word is equal to or after a given word,
 // with the help of the block directory (.MOT).
 //
-// Record syntax (ALP, HIE, FCO): the word (every character up to the first
-// space), one space, one field per part, then "*". A field is the frequency
-// in decimal digits, optionally one or more spaces and a mark, and "/". In
-// the HIE file the mark is the specificity of the word in the part: "+" or
-// "-" then a probability (for instance +1.7225E-02). An H<p> record is the
-// word, one space, the frequency in part p and "*", without "/".
+// The records and their parser are those of format/index_record.h.
 //
 // Index files are read through the block reader (blockReader(), 25600-byte
 // blocks, sentenceCut off); a record may straddle two blocks.
