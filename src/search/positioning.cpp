@@ -15,6 +15,40 @@
 namespace {
 PositioningState positioning;
 
+// Where the reading for page p starts: the last page-table entry at or
+// before page p, and the descriptor in force there.
+struct PageStart {
+  std::int64_t offset = 0;        // in the text
+  std::int64_t blocksBefore = 0;  // blocks counted as read before that offset
+  std::string descriptor;
+};
+
+PageStart pageTableStart(std::int32_t p) {
+  const CorpusTables& t = corpusTables();
+  PageStart start{0, 0, t.startRef.str()};
+  if (!t.pagLoaded) return start;
+  std::int64_t block = 0;
+  for (int i = 1; i <= pagEntries; ++i) {
+    const std::int32_t page = t.pagOffsetPage[static_cast<std::size_t>(i)];
+    if (page == 0) break;
+    if (page <= p) block = i - 1;
+    if (page >= p) break;
+  }
+  for (int i = 1; i <= pagEntries; ++i) {
+    const std::int32_t page = t.pagRefPage[static_cast<std::size_t>(i)];
+    if (page == 0) break;
+    if (page <= p) start.descriptor = descriptorText(t.pagRef[static_cast<std::size_t>(i)]);
+    if (page >= p) break;
+  }
+  // An offset outside the file (a garbled table) starts from the beginning.
+  const std::int64_t offset = t.pagOffset[static_cast<std::size_t>(block + 1)];
+  if (offset >= 0 && offset <= blockReader().textSize) {
+    start.offset = offset;
+    start.blocksBefore = block;
+  }
+  return start;
+}
+
 }  // namespace
 
 PositioningState& positioningState() { return positioning; }
@@ -40,38 +74,15 @@ void positionAtPage(std::int32_t p) {
     return;
   }
 
-  // Start point: the last table entry at or before page p.
-  std::int64_t block = 0;
-  std::string descriptor = t.startRef.str();
-  std::int64_t start = 0;
-  if (t.pagLoaded) {
-    for (int i = 1; i <= pagEntries; ++i) {
-      const std::int32_t page = t.pagOffsetPage[static_cast<std::size_t>(i)];
-      if (page == 0) break;
-      if (page <= p) block = i - 1;
-      if (page >= p) break;
-    }
-    for (int i = 1; i <= pagEntries; ++i) {
-      const std::int32_t page = t.pagRefPage[static_cast<std::size_t>(i)];
-      if (page == 0) break;
-      if (page <= p) descriptor = descriptorText(t.pagRef[static_cast<std::size_t>(i)]);
-      if (page >= p) break;
-    }
-    // An offset outside the file (a garbled table) starts from the beginning.
-    start = t.pagOffset[static_cast<std::size_t>(block + 1)];
-    if (start < 0 || start > r.textSize) {
-      start = 0;
-      block = 0;
-    }
-  }
+  const PageStart start = pageTableStart(p);
   resetMachine();
-  applyNamedTag("Erf", descriptor);
-  if (!Text_ReadBlockAt(start, block)) return;
+  applyNamedTag("Erf", start.descriptor);
+  if (!Text_ReadBlockAt(start.offset, start.blocksBefore)) return;
 
   // Only page tags (and, without tables, descriptor tags) are read; the file
   // offset and block of the last "<" are kept in case its tag ends in the
   // next block.
-  std::int64_t tagOffset = start;
+  std::int64_t tagOffset = start.offset;
   std::int64_t tagBlock = r.blockNumber;
   while (!s.stopRequested && !positioning.pageFound && s.opOk) {
     if (r.textPos > r.textCount) {
