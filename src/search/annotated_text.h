@@ -1,12 +1,8 @@
-// The annotated corpus text: the reference state that its tags drive while
-// the text is read, the character state machine shared by every scanner of
-// the text, the reference line that introduces a sentence context, and the
-// cleaning every displayed piece of text goes through.
-//
-// Text format, in short: plain text; tags "<name=value>"; annotated words
-// "form{key/analysis}" (0xE0 or 0xE1 in the key also ends it and stays in
-// it); groups "form{{key/analysis}" ... "form{key/analysis}}" whose words
-// share one word index; "^" before a sentence end escapes it.
+// The annotated corpus text as the program reads it: the reference state
+// that its tags drive while the text is read, the program's scanner state
+// (the grammar is format/annotated_scanner.h), the reference line that
+// introduces a sentence context, and the cleaning every displayed piece of
+// text goes through.
 #pragma once
 
 #include <cstdint>
