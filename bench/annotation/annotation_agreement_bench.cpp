@@ -117,9 +117,9 @@ struct CommonAnalysis {
 // Word classes of the filling report: which categories each class of words
 // carries in either annotation.
 constexpr std::array<const char*, 17> kWordClasses = {
-    "noun",       "adjective", "verb, finite",     "verb, compound", "infinitive",  "infinitive, compound",
-    "participle", "gerundive", "gerund",           "supine",         "personal pronoun",
-    "possessive", "other det./pron.", "adverb",    "preposition",    "conjunction", "interjection"};
+    "noun",       "adjective",  "verb, finite",     "verb, compound",   "infinitive",  "infinitive, compound",
+    "participle", "gerundive",  "gerund",           "supine",           "personal pronoun",
+    "possessive", "other det./pron.", "adverb",     "preposition",      "conjunction", "interjection"};
 
 // One word of either annotation.
 struct Token {
@@ -127,7 +127,7 @@ struct Token {
   std::string folded;  // lower case, u/v and i/j folded, letters only
   std::string where;   // page or sentence, for --details
   std::string label;   // what disagreements are grouped by (the reference's UPOS)
-  std::string wordClass;  // the class of the filling report (wordClassNames)
+  std::string wordClass;  // the class of the filling report (kWordClasses)
   CommonAnalysis common;
 };
 
