@@ -17,6 +17,8 @@
 #include "platform/bstring.h"
 #include "ui/dialogs.h"           // CharSet
 
+struct ReportSource;
+
 inline constexpr std::size_t maxTagText = 80;      // tag names and values
 inline constexpr std::size_t maxAnnotation = 255;  // keys and analyses
 inline constexpr int referenceWidth = 78;          // characters of a reference line
@@ -155,10 +157,14 @@ void removeMarkup(std::string& piece);
 // The same for index lines, where "_" stays.
 void removeIndexMarkup(std::string& piece);
 
-// Sets the report writer's hooks this subsystem serves: cleanForDisplay,
-// goBackEntries, and the page line's currentPage, firstPage, lastPage and
-// pageReference (the last "Epg" value). The shell calls it at start-up.
-void Search_InstallReportHooks();
+// The page of the text being read, for the translation the help opens: the
+// page just entered, at most the last page of the range.
+std::int32_t pageOnScreen();
+// What the text display and the contexts supply to the report writer and the
+// viewer: cleanForDisplay and pageOnScreen. Tests may replace a function and
+// put them back with resetSearchReportSource.
+ReportSource& Search_ReportSource();
+void resetSearchReportSource();
 
 // Text helpers (1-based positions).
 //
