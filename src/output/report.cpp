@@ -400,10 +400,7 @@ void Out_Begin() {
   if (report.kind.printsPageTitle) Out_Line(centre(ps.pageTitle.view(), ps.centreWidth));
 }
 
-namespace {
-
-// The end of a print job, or on the screen the end status text.
-void endReport(std::string_view text) {
+void Out_End() {
   ProgramState& ps = programState();
   if (ps.printMode) {
     pageBreak();
@@ -413,11 +410,9 @@ void endReport(std::string_view text) {
     return;
   }
   ps.endReached = true;
-  Out_Status(text);
+  if (report.memoryOk) {
+    Out_Status(report.kind.endText);
+  } else {
+    Out_Status(cp437("Pas assez de mémoire"));
+  }
 }
-
-}  // namespace
-
-void Out_End() { endReport(report.kind.endText); }
-
-void Out_EndNoMemory() { endReport(cp437("Pas assez de mémoire")); }

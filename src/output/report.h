@@ -204,7 +204,6 @@ void Out_ClearKeys();
 // Starts a report: clears the current zone, or starts a print job with the
 // titles its kind prints.
 void Out_Begin();
-// Ends a report: the end text of its kind, or the end of the print job.
+// Ends a report: the end of the print job, or on the screen the end text of
+// its kind ("Pas assez de mémoire" once the stored lines used up the memory).
 void Out_End();
-// As Out_End, for a search whose stored lines used up the memory.
-void Out_EndNoMemory();

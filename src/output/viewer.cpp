@@ -42,15 +42,6 @@ void openTopRow() {
   Screen_InsertLine();
 }
 
-// The end message of a report that had stopped, shown again.
-void showEndAgain() {
-  if (reportState().memoryOk) {
-    Out_End();
-  } else {
-    Out_EndNoMemory();
-  }
-}
-
 void runHelp() {
   ProgramState& ps = programState();
   const ReportHooks& h = reportHooks();
@@ -82,7 +73,7 @@ Next nextPage() {
     // Past the last stored line of a search that ran out of memory there is
     // nothing more to produce.
     if (ps.stopRequested && !r.memoryOk) {
-      Out_EndNoMemory();
+      Out_End();
       return Next::stay;
     }
     return Next::leave;
@@ -129,7 +120,7 @@ Next lineUp(std::int64_t countOnEntry) {
       if (r.bottomShown != nullptr && r.bottomShown->prev != nullptr) r.bottomShown = r.bottomShown->prev;
     } else {
       ++r.lineOnPage;
-      if (ps.stopRequested) showEndAgain();
+      if (ps.stopRequested) Out_End();  // the end message of a report that had stopped, again
     }
     return Next::stay;
   }
@@ -171,7 +162,7 @@ Next pageUp(std::int64_t countOnEntry) {
     }
     if (r.lineOnPage > ps.pageLength) return Next::stay;
     if (ps.stopRequested) {
-      showEndAgain();
+      Out_End();  // the end message of a report that had stopped, again
       return Next::stay;
     }
     return Next::leave;

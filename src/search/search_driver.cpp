@@ -461,13 +461,7 @@ void scanText() {
   bool firstEnd = true;
   while (!s.backToMenu) {
     // A print job is ended once; afterwards the viewer only waits for F3.
-    if (firstEnd || !s.printMode) {
-      if (report.memoryOk) {
-        Out_End();
-      } else {
-        Out_EndNoMemory();
-      }
-    }
+    if (firstEnd || !s.printMode) Out_End();
     firstEnd = false;
     s.endReached = true;
     Viewer_Run();

@@ -308,7 +308,6 @@ void Spec_PartList() {
 void Spec_Menu() {
   ProgramState& s = programState();
   SpecMenuState& m = specMenuState();
-  Out_Describe(specificWordsReport, Index_ReportSource());
   viewerState().lastPartChoice = 1;
   if (s.partCount <= 1) {
     messageBox(cp437("Traitement impossible : le corpus ne comporte qu'une seule partie."));

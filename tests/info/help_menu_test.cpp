@@ -121,6 +121,8 @@ TEST_F(HelpMenuTest, TheResultViewerRunsTheHelpMenu) {
   Viewer_Run();
   ASSERT_EQ(waitScreenCount(), 11u);
   EXPECT_NE(helpCells(1, 3).find("civilisation"), std::string::npos);
+  // The menu is up with the key bar "F3 RETOUR".
+  EXPECT_NE(waitRow(1, 25).find("F3 RETOUR"), std::string::npos) << waitRow(1, 25);
   EXPECT_EQ(waitRow(4, 15), shown("page 3"));
   EXPECT_EQ(waitRow(4, 16), inFrame(""));
   EXPECT_EQ(waitRow(4, 3), inFrame("ligne de resultat"));

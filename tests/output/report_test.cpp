@@ -287,11 +287,8 @@ TEST_F(OutputTest, EndMessageOfTheKind) {
     kind.endText = c.endText;
     Out_Describe(kind);
     programState().endReached = false;
-    if (c.outOfMemory) {
-      Out_EndNoMemory();
-    } else {
-      Out_End();
-    }
+    reportState().memoryOk = !c.outOfMemory;
+    Out_End();
     EXPECT_TRUE(programState().endReached) << c.name;
     const std::string row = screenRow(23);
     if (c.shown.empty())
@@ -299,6 +296,50 @@ TEST_F(OutputTest, EndMessageOfTheKind) {
     else
       EXPECT_NE(row.find(" * * * * * * * " + c.shown + " * * * * * * *"), std::string::npos) << c.name << ": " << row;
   }
+}
+
+bool sourceAtEnd = false;
+
+// A direct-line report ends on the row after its source says it has given
+// its last entry: the end text of its kind, then the viewer; an entry of two
+// rows counts its second row there.
+TEST_F(OutputTest, RowAfterTheSourceEndsShowsTheEndTextThenTheViewer) {
+  ReportSource source;
+  source.atEnd = [] { return sourceAtEnd; };
+  const struct {
+    const char* name;
+    int rowsPerEntry;
+    std::int32_t lineOnPage;
+    std::int64_t lineCount;
+  } cases[] = {{"OneRowPerEntry", 1, 3, 2}, {"TwoRowsPerEntry", 2, 4, 3}};
+  for (const auto& c : cases) {
+    resetReport();
+    ProgramState& ps = programState();
+    ps.endReached = ps.backToMenu = ps.stopRequested = false;
+    Out_Status("");
+    ReportKind kind = listingKind;
+    kind.rowsPerEntry = c.rowsPerEntry;
+    Out_Describe(kind, source);
+    sourceAtEnd = false;
+    Out_Line("premier");
+    EXPECT_EQ(screenRow(23), "") << c.name;
+    sourceAtEnd = true;
+    addKeys("<F3>");
+    Out_Line("dernier");
+    EXPECT_NE(screenRow(23).find("Fin de l'extrait de l'index"), std::string::npos) << c.name;
+    EXPECT_EQ(keysLeft(), 0u) << c.name;  // the viewer took the key
+    EXPECT_TRUE(ps.backToMenu) << c.name;
+    EXPECT_EQ(reportState().lineOnPage, c.lineOnPage) << c.name;
+    EXPECT_EQ(reportState().lineCount, c.lineCount) << c.name;
+  }
+  // Without a source that ends, a row only ends the page when it is full.
+  resetReport();
+  programState().backToMenu = false;
+  Out_Status("");
+  Out_Describe(listingKind);
+  Out_Line("seul");
+  EXPECT_EQ(screenRow(23), "");
+  EXPECT_EQ(reportState().lineOnPage, 2);
 }
 
 TEST_F(OutputTest, SearchingStatusLeavesTheCursorAndClearsTheKeyBar) {

@@ -32,11 +32,7 @@ class ViewerTest : public OutputTest {
 
   // What the search does at its end: the end message, then the viewer.
   static void endSearch() {
-    if (reportState().memoryOk) {
-      Out_End();
-    } else {
-      Out_EndNoMemory();
-    }
+    Out_End();
     Viewer_Run();
   }
 
