@@ -204,54 +204,71 @@ void Out_Line(std::string_view text) {
   ++report.lineCount;
 }
 
-void Out_Advance(std::int64_t n) {
+namespace {
+
+// Ends one printed row: a key waiting may leave the report, and a full page
+// gets its form feed and, in a kind that repeats them, the column titles.
+// False once the printer has failed.
+bool endPrintedRow() {
   ProgramState& ps = programState();
+  menuKeyBar(false);
+  if (Kbd_KeyWaiting()) {
+    const KeyString key = readKey();
+    flushKeyboard();
+    if (key.isLeave()) {
+      ps.backToMenu = true;
+      ps.stopRequested = true;
+    }
+  }
+  if (ps.printerOn) Printer_NewLine(ps.printerOn);
+  if (!ps.printerOn) return false;
+  ++report.lineOnPage;
+  if (report.lineOnPage <= ps.pageLength - 4) return true;
+  pageBreak();
+  if (!ps.printerOn) return false;
+  if (report.kind.repeatsHeader && ps.partCount > 1 && !ps.stopRequested) {
+    Printer_Line(ps.printerOn, report.headerLine.view());
+    if (ps.printerOn) Printer_NewLine(ps.printerOn);
+    if (!ps.printerOn) return false;
+    report.lineOnPage += 2;
+  }
+  return true;
+}
+
+// The pause at a full page or at the end of the report: the end text (an
+// entry of two rows counts its second row) or a blank status row, the rest of
+// the screen page blanked, then the viewer.
+void pauseForViewer(bool atEnd) {
+  const ProgramState& ps = programState();
+  if (atEnd) {
+    Out_End();
+    if (report.kind.rowsPerEntry == 2) {
+      ++report.lineOnPage;
+      ++report.lineCount;
+    }
+  } else {
+    Out_Message({});
+  }
+  if (!ps.printMode && report.lineOnPage <= ps.pageLength) clearRows(report.lineOnPage, ps.pageLength);
+  Viewer_Run();
+}
+
+}  // namespace
+
+void Out_Advance(std::int64_t n) {
+  const ProgramState& ps = programState();
   if (ps.backToMenu || n < 1) return;
   for (std::int64_t row = 0; row < n; ++row) {
     // The viewer of an earlier row may have ended the report.
     if (ps.backToMenu) return;
     if (ps.printMode) {
-      menuKeyBar(false);
-      if (Kbd_KeyWaiting()) {
-        const KeyString key = readKey();
-        flushKeyboard();
-        if (key.isLeave()) {
-          ps.backToMenu = true;
-          ps.stopRequested = true;
-        }
-      }
-      if (ps.printerOn) Printer_NewLine(ps.printerOn);
-      if (!ps.printerOn) return;
+      if (!endPrintedRow()) return;
     } else {
       Screen_WriteLn();
+      ++report.lineOnPage;
     }
-    ++report.lineOnPage;
-
-    if (ps.printMode && report.lineOnPage > ps.pageLength - 4) {
-      pageBreak();
-      if (!ps.printerOn) return;
-      if (report.kind.repeatsHeader && ps.partCount > 1 && !ps.stopRequested) {
-        Printer_Line(ps.printerOn, report.headerLine.view());
-        if (ps.printerOn) Printer_NewLine(ps.printerOn);
-        if (!ps.printerOn) return;
-        report.lineOnPage += 2;
-      }
-    }
-
     const bool atEnd = reportAtEnd();
-    if (report.lineOnPage > ps.pageLength || atEnd) {
-      if (atEnd) {
-        Out_End();
-        if (report.kind.rowsPerEntry == 2) {
-          ++report.lineOnPage;
-          ++report.lineCount;
-        }
-      } else {
-        Out_Message({});
-      }
-      if (!ps.printMode && report.lineOnPage <= ps.pageLength) clearRows(report.lineOnPage, ps.pageLength);
-      Viewer_Run();
-    }
+    if (report.lineOnPage > ps.pageLength || atEnd) pauseForViewer(atEnd);
   }
 }
 
