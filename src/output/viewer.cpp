@@ -106,25 +106,72 @@ Next lineDown() {
   return Next::leave;
 }
 
-Next lineUp(std::int64_t countOnEntry) {
+// Up over stored lines: the line before the top one comes in on row 1.
+Next storedLineUp() {
   ProgramState& ps = programState();
   ReportState& r = reportState();
-  if (storedLines()) {
-    if (r.topShown == nullptr || r.topShown->prev == nullptr) return Next::stay;
-    openTopRow();
-    r.topShown = r.topShown->prev;
-    Screen_GotoXY(1, 1);
-    Out_ShowLine(*r.topShown);
-    if (r.lineOnPage > ps.pageLength) {
-      ps.endReached = false;
-      if (r.bottomShown != nullptr && r.bottomShown->prev != nullptr) r.bottomShown = r.bottomShown->prev;
-    } else {
-      ++r.lineOnPage;
-      if (ps.stopRequested) Out_End();  // the end message of a report that had stopped, again
-    }
+  if (r.topShown == nullptr || r.topShown->prev == nullptr) return Next::stay;
+  openTopRow();
+  r.topShown = r.topShown->prev;
+  Screen_GotoXY(1, 1);
+  Out_ShowLine(*r.topShown);
+  if (r.lineOnPage > ps.pageLength) {
+    ps.endReached = false;
+    if (r.bottomShown != nullptr && r.bottomShown->prev != nullptr) r.bottomShown = r.bottomShown->prev;
+  } else {
+    ++r.lineOnPage;
+    if (ps.stopRequested) Out_End();  // the end message of a report that had stopped, again
+  }
+  return Next::stay;
+}
+
+// PgUp over stored lines: the page that ends where the shown one begins.
+Next storedPageUp() {
+  ProgramState& ps = programState();
+  ReportState& r = reportState();
+  if (r.topShown == nullptr || r.topShown->prev == nullptr) return Next::stay;
+  Screen_Clear();
+  r.bottomShown = r.topShown;
+  for (int steps = 0; steps < ps.pageLength && r.bottomShown->prev != nullptr; ++steps)
+    r.bottomShown = r.bottomShown->prev;
+  r.lineOnPage = 1;
+  ps.endReached = false;
+  // bottomShown rests on the last line drawn, even when the list runs out
+  // before the page is full.
+  for (ResultLine* line = r.bottomShown; line != nullptr && r.lineOnPage <= ps.pageLength; line = line->next) {
+    drawRow(*line);
+    if (r.lineOnPage == 1) r.topShown = line;
+    r.bottomShown = line;
+    ++r.lineOnPage;
+  }
+  if (r.lineOnPage > ps.pageLength) return Next::stay;
+  if (ps.stopRequested) {
+    Out_End();  // the end message of a report that had stopped, again
     return Next::stay;
   }
-  if (!ps.arrowsKeyBar || ps.pageLength >= r.lineCount || !canGoBack()) return Next::stay;
+  return Next::leave;
+}
+
+// A direct-line report going back: only with the arrows on its key bar,
+// more lines than one page, and a source that can go back.
+bool mayGoBack() {
+  return programState().arrowsKeyBar && programState().pageLength < reportState().lineCount && canGoBack();
+}
+
+// The report rewrites the page from its first row once its source went back.
+Next rewriteFromTop() {
+  ProgramState& ps = programState();
+  Screen_GotoXY(1, 1);
+  reportState().lineOnPage = 1;
+  ps.endReached = false;
+  ps.stopRequested = false;
+  return Next::leave;
+}
+
+Next lineUp(std::int64_t countOnEntry) {
+  if (storedLines()) return storedLineUp();
+  if (!mayGoBack()) return Next::stay;
+  ReportState& r = reportState();
   r.lineCount -= r.lineOnPage;
   openTopRow();
   if (twoRowsPerEntry()) {
@@ -134,49 +181,18 @@ Next lineUp(std::int64_t countOnEntry) {
   } else {
     goBack(countOnEntry - r.lineCount + 1);
   }
-  Screen_GotoXY(1, 1);
-  r.lineOnPage = 1;
-  ps.endReached = false;
-  ps.stopRequested = false;
-  return Next::leave;
+  return rewriteFromTop();
 }
 
 Next pageUp(std::int64_t countOnEntry) {
-  ProgramState& ps = programState();
+  if (storedLines()) return storedPageUp();
+  if (!mayGoBack()) return Next::stay;
   ReportState& r = reportState();
-  if (storedLines()) {
-    if (r.topShown == nullptr || r.topShown->prev == nullptr) return Next::stay;
-    Screen_Clear();
-    r.bottomShown = r.topShown;
-    for (int steps = 0; steps < ps.pageLength && r.bottomShown->prev != nullptr; ++steps)
-      r.bottomShown = r.bottomShown->prev;
-    r.lineOnPage = 1;
-    ps.endReached = false;
-    // bottomShown rests on the last line drawn, even when the list runs out
-    // before the page is full.
-    for (ResultLine* line = r.bottomShown; line != nullptr && r.lineOnPage <= ps.pageLength; line = line->next) {
-      drawRow(*line);
-      if (r.lineOnPage == 1) r.topShown = line;
-      r.bottomShown = line;
-      ++r.lineOnPage;
-    }
-    if (r.lineOnPage > ps.pageLength) return Next::stay;
-    if (ps.stopRequested) {
-      Out_End();  // the end message of a report that had stopped, again
-      return Next::stay;
-    }
-    return Next::leave;
-  }
-  if (!ps.arrowsKeyBar || ps.pageLength >= r.lineCount || !canGoBack()) return Next::stay;
-  const std::int64_t shown = r.lineOnPage + ps.pageLength - 1;
+  const std::int64_t shown = r.lineOnPage + programState().pageLength - 1;
   r.lineCount = shown < r.lineCount ? r.lineCount - shown : 0;
   const std::int64_t back = countOnEntry - r.lineCount;
   goBack(twoRowsPerEntry() ? back / 2 + 1 : back + 1);
-  ps.endReached = false;
-  Screen_GotoXY(1, 1);
-  r.lineOnPage = 1;
-  ps.stopRequested = false;
-  return Next::leave;
+  return rewriteFromTop();
 }
 
 }  // namespace
