@@ -20,8 +20,8 @@
 //   line. Nothing is kept.
 //
 // A report sets lineOnPage to 1, clears endReached and reportDone, and calls
-// Out_Begin before its first line (again for each printed or shown part). Once backToMenu is set no line is written,
-// printed or counted.
+// Out_Begin before its first line (again for each part it shows or prints).
+// Once backToMenu is set no line is written, printed or counted.
 #pragma once
 
 #include <array>
