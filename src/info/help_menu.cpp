@@ -2,7 +2,6 @@
 // vocabulary it offers.
 #include "info/help_menu.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "output/report.h"
-#include "platform/codepage.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
 #include "shell/program_state.h"
