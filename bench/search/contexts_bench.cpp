@@ -244,7 +244,7 @@ Outcome runContexts(const std::string& dir, const std::string& selection) {
   resetPositioning();
   resetPageRange();
   resetSearchDriver();
-  Search_InstallReportHooks();
+  resetSearchReportSource();
   ProgramState& s = programState();
   s.dataDir = dir + "/";
   s.corpusBase = "BENCH";

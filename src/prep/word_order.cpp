@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "collation.h"
+#include "format/collation.h"
 
 namespace {
 

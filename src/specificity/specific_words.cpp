@@ -7,7 +7,7 @@
 #include "corpus/block_reader.h"
 #include "corpus/file_access.h"
 #include "indexes/index_displays.h"
-#include "indexes/index_record_view.h"
+#include "format/index_record_view.h"
 #include "output/printer.h"
 #include "output/report.h"
 #include "output/viewer.h"
@@ -216,7 +216,7 @@ void sortSpecificWords(std::vector<SpecificWord>& words) {
 
 bool Spec_ReadPartWords(std::string_view hieName, int part, char wanted, std::vector<SpecificWord>& words) {
   ProgramState& s = programState();
-  BlockReaderState& br = blockReader();
+  const BlockReaderState& br = blockReader();
   HieListScanner scanner;
   HieList_Start(scanner, part, wanted);
   if (Text_Open(hieName)) {
@@ -225,9 +225,9 @@ bool Spec_ReadPartWords(std::string_view hieName, int part, char wanted, std::ve
       if (!s.opOk) break;
       HieList_Feed(scanner, br.textBuffer.data(), br.textCount);
     } while (!br.endOfText && !s.stopRequested);
-    br.textPos = br.textCount + 1;
+    Text_SetPos(br.textCount + 1);
     const bool readOk = s.opOk;
-    s.opOk = File_Close(br.textHandle) && readOk;
+    s.opOk = Text_Close() && readOk;
   }
   words = std::move(scanner.words);
   if (!s.opOk) {
@@ -256,9 +256,8 @@ void resetSpecMenu() { theSpecMenu = SpecMenuState{}; }
 
 namespace {
 
-// Entry 10 in force for the report writer and the viewer: two rows per
-// entry in the hierarchical index, the titles of the lists of each part.
-std::int32_t currentSpecChoice() { return specMenuState().specChoice; }
+// The column titles of the lists of each part.
+std::string specListTitles() { return spaces(30) + cp437("fréq. totale  fréq. partie    probabilité"); }
 
 // The lists of choice 2: the part list, then for the chosen part its
 // positive list and, unless that was stopped, its negative list. False when
@@ -267,6 +266,7 @@ bool partLists() {
   ProgramState& s = programState();
   ReportState& report = reportState();
   SpecMenuState& m = specMenuState();
+  Out_Describe(specificWordsReport, Index_ReportSource());
   const std::string hieName = indexFileName("HIE");
   if (!File_Exists(hieName)) {
     File_ReportMissing(hieName);
@@ -279,7 +279,7 @@ bool partLists() {
   do {
     selectZone(2);
     Screen_Clear();
-    Viewer_ChoosePart();
+    Viewer_ChoosePart(cp437("Retour au menu précédent"));
     if (s.backToMenu) break;
     m.chosenPart = viewerState().lastPartChoice;
     listingState().chosenPart = m.chosenPart;
@@ -293,7 +293,7 @@ bool partLists() {
       endPrintJob();
       return false;
     }
-    Out_ColumnHeader();
+    report.headerLine = specListTitles();
     s.backToMenu = false;
 
     m.specWanted = '+';
@@ -366,7 +366,7 @@ void Spec_PartList() {
   }
   if (s.printMode) {
     if (negative) {
-      Out_End(10);
+      Out_End();
     } else {
       if (s.printerOn) Printer_FormFeed(s.printerOn);
       report.lineOnPage = 1;
@@ -376,7 +376,7 @@ void Spec_PartList() {
     // The end of the positive list keeps F2, which goes on to the negative
     // list; F3 skips it.
     if (negative) {
-      Out_End(10);
+      Out_End();
     } else {
       s.endReached = false;
       Out_Message("");
@@ -397,7 +397,6 @@ void Spec_PartList() {
 void Spec_Menu() {
   ProgramState& s = programState();
   SpecMenuState& m = specMenuState();
-  reportHooks().specChoice = &currentSpecChoice;
   viewerState().lastPartChoice = 1;
   if (s.partCount <= 1) {
     messageBox(cp437("Traitement impossible : le corpus ne comporte qu'une seule partie."));

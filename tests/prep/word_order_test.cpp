@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "collation.h"
+#include "format/collation.h"
 #include "word_order.h"
 #include "word_table.h"
 

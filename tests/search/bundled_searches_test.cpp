@@ -77,6 +77,7 @@ class BundledSearchesTest : public DataDirTest {
  protected:
   void TearDown() override {
     resetReport();
+    resetSearchReportSource();
     resetPrinter();
     resetPrinterPort();
     DataDirTest::TearDown();
@@ -102,7 +103,7 @@ class BundledSearchesTest : public DataDirTest {
     resetPositioning();
     resetPageRange();
     resetSearchDriver();
-    Search_InstallReportHooks();
+    resetSearchReportSource();
     ProgramState& s = programState();
     s.dataDir = dir;
     s.corpusBase = corpus;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "indexes/index_files.h"
+#include "format/index_record.h"
 #include "platform/bstring.h"
 
 // One field of a record: the text before its first space, and what follows
