@@ -48,7 +48,7 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-// A corpus shaped like an annotated Latin text: ten books, pages of 4000
+// A corpus shaped like an annotated Latin text: ten books, pages of 5000
 // words (at most 1000 pages for 100 MB), line ends every few words, line
 // tags, commas, sentence ends (some escaped), groups, bound words, linked
 // participles; analyses in the proportions of a real text, the supine once
@@ -73,7 +73,7 @@ class CorpusWriter {
     while (out.size() < bytes) {
       if (out.size() >= static_cast<std::size_t>(book) * perBook && book < books)
         out += "<Liv=" + std::to_string(++book) + ">";
-      if (words_ % 4000 == 0) out += "<Epg=" + std::to_string(++page_) + ">";
+      if (words_ % 5000 == 0) out += "<Epg=" + std::to_string(++page_) + ">";
       if (words_ % 300 == 0) out += "<Elg=" + std::to_string(words_ / 10 % 30000 + 1) + ">";
       word(out);
       ++words_;
