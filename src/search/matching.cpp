@@ -28,8 +28,7 @@ bool linkOffset(std::string_view item, std::int32_t& offset) {
   return ec == std::errc{} && end == item.data() + item.size();
 }
 
-void markLinks(int s) {
-  std::string_view links = match.linkList;
+void markLinks(int s, std::string_view links) {
   while (true) {
     const std::size_t at = links.find('@');
     std::int32_t offset = 0;
@@ -72,31 +71,31 @@ bool selectionAccepts(const Selection& sel, std::string_view key, std::string_vi
 
 void matchWord() {
   MachineState& m = machineState();
+  matchWordAt(m.key, m.analysis, m.groupFlag);
+  m.key.clear();
+  m.analysis.clear();
+}
+
+void matchWordAt(std::string_view key, std::string_view analysis, bool groupFlag) {
   const SelectionState& sels = selectionState();
   ++match.wordIndex;
-  const std::string_view key = m.key;
-  const std::string_view analysis = m.analysis;
   const bool untested = referenceState().currentPart == 0 ||
-                        (key.size() == 1 && (static_cast<std::uint8_t>(key[0]) == altKeyEnd1 ||
-                                             static_cast<std::uint8_t>(key[0]) == altKeyEnd2)) ||
+                        (key.size() == 1 && isAltKeyEnd(static_cast<std::uint8_t>(key[0]))) ||
                         analysis.starts_with("1A");
   if (!untested) {
     const std::size_t at = analysis.find('@');
     const std::string_view codes = analysis.substr(0, at);
-    match.linkList = at == std::string_view::npos ? std::string_view{} : analysis.substr(at + 1);
+    const std::string_view links = at == std::string_view::npos ? std::string_view{} : analysis.substr(at + 1);
     const int count = std::min(sels.selectionCount, maxSelections);
     for (int s = 1; s <= count; ++s) {
       if (!selectionAccepts(sels.selections[static_cast<std::size_t>(s)], key, codes)) continue;
       match.matched[static_cast<std::size_t>(s)] = true;
       mark(match.wordIndex, s);
-      markLinks(s);
+      markLinks(s, links);
       break;
     }
   }
-  if (m.groupFlag) --match.wordIndex;
-  m.key.clear();
-  m.analysis.clear();
-  match.linkList.clear();
+  if (groupFlag) --match.wordIndex;
 }
 
 bool decideSentence() {

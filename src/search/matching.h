@@ -19,7 +19,6 @@ struct MatchState {
   std::array<std::uint8_t, hitTableSize + 1> hitTable{};
   std::array<bool, maxSelections + 1> matched{};  // [1..3]: the selection accepted a word of the sentence
   bool sentenceSelected = false;                  // computed by decideSentence
-  BString<255> linkList;                          // the analysis after its first "@"
   std::int32_t highestHit = 0;                    // highest hitTable entry set in the sentence
 };
 
@@ -29,12 +28,15 @@ MatchState& matchState();
 void resetMatching();
 
 // Takes the word that the state machine has just completed (key, analysis and
-// group flag of machineState()) and the selections of selectionState():
-// counts it, tests it unless it is never selected (currentPart 0, a key of
-// only E0h or E1h, an analysis beginning "1A"), marks it and its linked words
-// with the first selection that accepts it, moves the index back inside a
-// "{{" group, and empties key, analysis and linkList.
+// group flag of machineState()) through matchWordAt, then empties key and
+// analysis.
 void matchWord();
+// Takes one word given in place (key and analysis at most 255 characters):
+// counts it, tests it unless it is never selected (currentPart 0, a key of
+// only E0h or E1h, an analysis beginning "1A"), marks it and the words its
+// links (the analysis after its first "@") name with the first selection
+// that accepts it, and moves the index back inside a "{{" group (groupFlag).
+void matchWordAt(std::string_view key, std::string_view analysis, bool groupFlag);
 // Every ticked criterion of the selection holds for the word: its key is one
 // of the words (byte for byte), and each analysis position of a ticked
 // grammatical criterion holds one of its codes (conjugation only for verbs;
