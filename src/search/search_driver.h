@@ -11,6 +11,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "output/report.h"
 #include "platform/bstring.h"
@@ -25,6 +27,30 @@ inline constexpr ReportKind contextsReport{.storedLines = true,
                                            .printsHeaderTitle = true,
                                            .printsPageTitle = true,
                                            .endText = "Fin de la recherche"};
+
+// What the scan keeps of the current sentence so that, in the contexts, a
+// sentence that does not qualify need not be walked again: what its walk
+// would change is replayed from it (the line feeds and tags of its plain
+// text, in order), and the lengths between its annotations bound the
+// visible words, which the walk breaks into lines.
+struct SentenceTrace {
+  struct Tag {
+    std::string_view name;   // views into the block, which holds the sentence whole
+    std::string_view value;
+    std::int32_t lineFeedsBefore = 0;  // line feeds since the tag before it
+  };
+  std::vector<Tag> tags;
+  std::int32_t lineFeeds = 0;  // line feeds since the last tag
+  // Every byte of the sentence was read in place, and a pass that skips the
+  // annotations would see the same plain text; false: walk it again.
+  bool regular = true;
+  // Position after the last annotation not bound by "_" to the next word
+  // (or the sentence's first position), the bytes between the two such
+  // annotations before it, and the largest sum of two neighbouring stretches.
+  std::int64_t barrierEnd = 1;
+  std::int64_t previousStretch = 0;
+  std::int64_t widestPair = 0;
+};
 
 // The state of one run of entry 2 or 3; dropped at its end.
 struct SearchDriverState {
@@ -53,6 +79,11 @@ struct SearchDriverState {
   bool sentenceShown = false;
   // The corpus text is open in the block reader and must be closed.
   bool textOpen = false;
+  // The current sentence as the scan read it.
+  SentenceTrace trace;
+  // Tests: the display pass also walks the contexts' sentences that do not
+  // qualify, instead of replaying what the scan kept of them.
+  bool walkEverySentence = false;
 };
 
 SearchDriverState& searchDriver();
