@@ -345,6 +345,7 @@ bool replaySentence(std::int64_t to) {
   reference.lineNumber += t.lineFeeds;
   for (std::int64_t k = to + 1; k <= last; ++k) noteTitleChar(text[k - 1]);
   driver.scanPos = last;
+  ++driver.sentencesReplayed;
   return true;
 }
 
@@ -610,7 +611,9 @@ void scanText() {
 void runTextSearch() {
   ProgramState& s = programState();
   Out_Describe(pageDisplay() ? textDisplayReport : contextsReport, Search_ReportSource());
+  const bool walkEverySentence = driver.walkEverySentence;
   resetSearchDriver();
+  driver.walkEverySentence = walkEverySentence;
   askPageRange();
   if (s.backToMenu) return;
   if (!openTextAtFirstPage()) {

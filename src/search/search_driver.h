@@ -82,8 +82,10 @@ struct SearchDriverState {
   // The current sentence as the scan read it.
   SentenceTrace trace;
   // Tests: the display pass also walks the contexts' sentences that do not
-  // qualify, instead of replaying what the scan kept of them.
+  // qualify, instead of replaying what the scan kept of them (kept when a
+  // search starts), and the number of sentences replayed.
   bool walkEverySentence = false;
+  std::int64_t sentencesReplayed = 0;
 };
 
 SearchDriverState& searchDriver();

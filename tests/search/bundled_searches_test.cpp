@@ -1,7 +1,9 @@
 // A fixed set of searches over the bundled corpora, page after page to the
-// end: every screen the viewer shows, with its colours. Setting
-// SERMOTA_SCREEN_DUMP to a folder writes those screens there, one file per
-// corpus and search, so that two builds can be compared byte for byte.
+// end: every screen the viewer shows, with its colours, is the same whether
+// the contexts' sentences that do not qualify are walked again or replayed
+// from the scan. Setting SERMOTA_SCREEN_DUMP to a folder writes those
+// screens there, one file per corpus and search, so that two builds can be
+// compared byte for byte.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -85,7 +87,7 @@ class BundledSearchesTest : public DataDirTest {
 
   // Every screen of the search on which the viewer waited, then their
   // attributes, as one text.
-  static std::string run(const std::string& dir, const char* corpus, const Search& search) {
+  static std::string run(const std::string& dir, const char* corpus, const Search& search, bool walkEverySentence) {
     HeadlessBackend& backend = startHeadless();
     resetKeyboard();
     resetZones();
@@ -103,6 +105,7 @@ class BundledSearchesTest : public DataDirTest {
     resetPositioning();
     resetPageRange();
     resetSearchDriver();
+    searchDriver().walkEverySentence = walkEverySentence;
     resetSearchReportSource();
     ProgramState& s = programState();
     s.dataDir = dir;
@@ -131,7 +134,7 @@ class BundledSearchesTest : public DataDirTest {
   }
 };
 
-TEST_F(BundledSearchesTest, EverySearchReachesItsEnd) {
+TEST_F(BundledSearchesTest, SentencesNotShownAreReplayedAsTheyAreWalked) {
   const char* build = std::getenv("SERMOTA_BUILD_DIR");
   const std::string dir = build ? std::string(build) + "/" : std::string();
   const char* dump = std::getenv("SERMOTA_SCREEN_DUMP");
@@ -140,8 +143,9 @@ TEST_F(BundledSearchesTest, EverySearchReachesItsEnd) {
       GTEST_SKIP() << corpus << " has not been built in " << dir;
     for (const Search& search : searches()) {
       SCOPED_TRACE(std::string(corpus) + " " + search.name);
-      const std::string screens = run(dir, corpus, search);
+      const std::string screens = run(dir, corpus, search, false);
       EXPECT_NE(screens.find(search.entry == 2 ? "Fin du texte" : "Fin de la recherche"), std::string::npos);
+      EXPECT_TRUE(screens == run(dir, corpus, search, true)) << "the screens differ";
       if (dump != nullptr) {
         std::ofstream out(std::string(dump) + "/" + corpus + "-" + search.name + ".txt", std::ios::binary);
         out << screens;

@@ -690,6 +690,68 @@ TEST_F(SearchDriverTest, BundledCorporaAblativesOnly) {
   }
 }
 
+// A sentence that does not qualify is not walked again: what its walk would
+// change is taken from the scan. The reference of the next context, and the
+// whole screen, are the same as when every sentence is walked: line feeds,
+// tags, the punctuation after the end, a word longer than a line (whose line
+// break is counted), bound words and groups.
+TEST_F(SearchDriverTest, SentencesNotShownLeaveTheNextReferenceAsTheirWalkDoes) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> text;  // its second sentence qualifies
+    const char* reference;          // of that sentence
+    bool replayed;                  // the first sentence was not walked again
+  };
+  const std::string vir = "Vir{vir/202111} rosam{rosa/201213} dat{do/1100103111}.";
+  const std::string longForm(80, 'x');
+  const Case cases[] = {
+      {"line feed inside",
+       {"<Epg=1><Erf=0011><PARS=I>Puer{puer/202111} bonus{bonus/511111}", "amat{amo/1100103111}. " + vir},
+       "1 -  page 1 ligne 2", true},
+      {"Elg in mid-sentence",
+       {"<Epg=1><Erf=0011><PARS=I>Puer{puer/202111} <Elg=7>amat{amo/1100103111}", "pueros{puer/202131}. " + vir},
+       "1 -  page 1 ligne 8", true},
+      {"page tag, page and line shown",
+       {"<Epg=1><Erf=0011><PARS=I>Puer{puer/202111}", "<Epg=2>amat{amo/1100103111}", "pueros{puer/202131}. " + vir},
+       "1 -  page 2 ligne 2", true},
+      {"page tag, title shown",
+       {"<Epg=1><Erf=01110><PARS=I><Eti=1>Liber primus<Eti=0>. Puer{puer/202111}",
+        "<Epg=2>amat{amo/1100103111}", "pueros{puer/202131}. " + vir},
+       "1 -  LIBER PRIMUS page 2 ligne 3", true},
+      {"word longer than the line",
+       {"<Epg=1><Erf=0011><PARS=I>Puer{puer/202111} " + longForm + "{x/202111} amat{amo/1100103111}. " + vir},
+       "1 -  page 1 ligne 2", false},
+      {"part tag",
+       {"<Epg=1><Erf=1011><PARS=I>Puer{puer/202111} <PARS=II>amat{amo/1100103111}. " + vir},
+       "1 - Livre second page 1 ligne 1", true},
+      {"punctuation after the end",
+       {"<Epg=1><Erf=0011><PARS=I>Puer{puer/202111} amat{amo/1100103111}?! ", vir},
+       "1 -  page 1 ligne 2", true},
+      {"bound words and a group",
+       {"<Epg=1><Erf=0011><PARS=I>Puer{{puer/202111}_ bonus{bonus/511111}}", "amat{amo/1100103111}. " + vir},
+       "1 -  page 1 ligne 2", true},
+      {"a brace inside a key",
+       {"<Epg=1><Erf=0011><PARS=I>Puer{pu}er/202111}", "amat{amo/1100103111}. " + vir},
+       "1 -  page 1 ligne 2", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::vector<std::string>> screens;
+    for (const bool walkEvery : {true, false}) {
+      freshRun();
+      searchDriver().walkEverySentence = walkEvery;
+      writeText(c.text);
+      run(3, "O" + wordList("rosa") + noMoreSelections + "<F3>");
+      std::vector<std::string> rows;
+      for (int row = 3; row <= 22; ++row) rows.push_back(zoneRow(row));
+      screens.push_back(rows);
+      EXPECT_EQ(searchDriver().sentencesReplayed > 0, !walkEvery && c.replayed);
+    }
+    EXPECT_EQ(screens[1], screens[0]);
+    EXPECT_EQ(screens[1][0], c.reference);
+  }
+}
+
 // The title of a reference is the plain text between "Eti=1" and the next
 // "Eti", gathered once even when a sentence end falls inside it.
 TEST_F(SearchDriverTest, TitleAcrossASentenceEndIsTakenOnce) {
