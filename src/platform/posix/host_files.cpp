@@ -5,7 +5,6 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <vector>
 
 #include <dirent.h>
@@ -296,12 +295,6 @@ std::string Host_ExecutableDir() {
   std::string path = Platform_ExecutablePath();
   while (!path.empty() && path.back() != '/') path.pop_back();
   return path;
-}
-
-std::string Host_InstalledDataDir() {
-  std::string dir = std::filesystem::path(Host_ExecutableDir() + SERMOTA_DATA_FROM_BINDIR).lexically_normal().string();
-  if (dir.empty() || dir.back() != '/') dir += '/';
-  return dir;
 }
 
 void resetHostFiles() {
