@@ -9,7 +9,8 @@
 // The search runs in-process on a backend that answers the dialogues, then
 // asks for the next page at every screen until "Fin de la recherche".
 //
-// Usage: bench_contexts [MEGABYTES]   (default 100; also SERMOTA_BENCH_MB)
+// Usage: bench_contexts [MEGABYTES [rare|frequent]]   (default 100 MB, both
+// criteria; also SERMOTA_BENCH_MB)
 // The corpus goes to a temporary folder (SERMOTA_BENCH_DIR, else the
 // system's) and is deleted afterwards. Without rg the comparison is skipped.
 #include <chrono>
@@ -322,11 +323,16 @@ int main(int argc, char** argv) {
     return haveRg ? timeCommand(std::string("rg -c '") + expression + "' '" + file.string() + "' > /dev/null") : -1.0;
   };
 
-  const Outcome supine = runContexts(dir.string(), oneValue(11, 7, 8));
-  report("Contextes, mode supin (presque aucun)", supine, size, rg("\\{[^/}]*/[^}]{8}8"),
-         " (objectif : 1.00 au moins, visé 2.00)");
-  const Outcome ablative = runContexts(dir.string(), oneValue(8, 6, 7));
-  report("Contextes, cas ablatif (fréquent)", ablative, size, rg("\\{[^/}]*/[^}]{5}6"), "");
+  const std::string only = argc > 2 ? argv[2] : "";
+  if (only != "frequent") {
+    const Outcome supine = runContexts(dir.string(), oneValue(11, 7, 8));
+    report("Contextes, mode supin (presque aucun)", supine, size, rg("\\{[^/}]*/[^}]{8}8"),
+           " (objectif : 1.00 au moins, visé 2.00)");
+  }
+  if (only != "rare") {
+    const Outcome ablative = runContexts(dir.string(), oneValue(8, 6, 7));
+    report("Contextes, cas ablatif (fréquent)", ablative, size, rg("\\{[^/}]*/[^}]{5}6"), "");
+  }
 
   std::error_code ignored;
   fs::remove_all(dir, ignored);
