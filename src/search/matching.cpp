@@ -69,6 +69,58 @@ bool selectionAccepts(const Selection& sel, std::string_view key, std::string_vi
   return anyTicked;
 }
 
+void compileSelections() {
+  const SelectionState& sels = selectionState();
+  for (int s = 1; s <= maxSelections; ++s) {
+    const Selection& sel = sels.selections[static_cast<std::size_t>(s)];
+    CompiledSelection& c = match.compiled[static_cast<std::size_t>(s)];
+    c = CompiledSelection{};
+    c.selection = s;
+    for (int k = 1; k <= criterionMax; ++k) {
+      if (!sel.criterionTicked[static_cast<std::size_t>(k)]) continue;
+      c.anyTicked = true;
+      if (k == criterionWords) {
+        c.wordList = true;
+        continue;
+      }
+      CompiledSelection::Category& category = c.category[static_cast<std::size_t>(c.categories++)];
+      category.position = static_cast<std::size_t>(analysisPosition(k));
+      for (const char code : sel.criterionCodes[static_cast<std::size_t>(k)].view())
+        category.accepts[static_cast<std::uint8_t>(code)] = true;
+      if (k == criterionConjugation) c.verbsOnly = true;
+      if (k == criterionPartOfSpeech) c.partOfSpeech = true;
+    }
+    for (std::size_t d = 0; d < 10; ++d) {
+      const std::string_view chosen = sel.subtypeCodes[d].view();
+      c.subtypeChosen[d] = !chosen.empty();
+      for (const char code : chosen) c.subtypes[d][static_cast<std::uint8_t>(code)] = true;
+    }
+  }
+  match.compiledReady = true;
+}
+
+bool compiledAccepts(const CompiledSelection& c, std::string_view key, std::string_view codes) {
+  if (!c.anyTicked) return false;
+  for (int i = 0; i < c.categories; ++i) {
+    const CompiledSelection::Category& category = c.category[static_cast<std::size_t>(i)];
+    if (codes.size() < category.position || !category.accepts[static_cast<std::uint8_t>(codes[category.position - 1])])
+      return false;
+  }
+  if (c.verbsOnly && codes[0] != posVerb) return false;
+  if (c.partOfSpeech && codes[0] != posVerb && codes[0] >= '0' && codes[0] <= '9') {
+    const auto d = static_cast<std::size_t>(codes[0] - '0');
+    if (c.subtypeChosen[d] && (codes.size() < 2 || !c.subtypes[d][static_cast<std::uint8_t>(codes[1])])) return false;
+  }
+  if (c.wordList) {
+    const Selection& sel = selectionState().selections[static_cast<std::size_t>(c.selection)];
+    const int count = std::min<int>(sel.wordCount, maxWords);
+    for (int w = 1; w <= count; ++w)
+      if (sel.words[static_cast<std::size_t>(w)] == key) return true;
+    return false;
+  }
+  return true;
+}
+
 void matchWord() {
   MachineState& m = machineState();
   matchWordAt(m.key, m.analysis, m.groupFlag);
@@ -88,7 +140,10 @@ void matchWordAt(std::string_view key, std::string_view analysis, bool groupFlag
     const std::string_view links = at == std::string_view::npos ? std::string_view{} : analysis.substr(at + 1);
     const int count = std::min(sels.selectionCount, maxSelections);
     for (int s = 1; s <= count; ++s) {
-      if (!selectionAccepts(sels.selections[static_cast<std::size_t>(s)], key, codes)) continue;
+      const bool accepts = match.compiledReady
+                               ? compiledAccepts(match.compiled[static_cast<std::size_t>(s)], key, codes)
+                               : selectionAccepts(sels.selections[static_cast<std::size_t>(s)], key, codes);
+      if (!accepts) continue;
       match.matched[static_cast<std::size_t>(s)] = true;
       mark(match.wordIndex, s);
       markLinks(s, links);

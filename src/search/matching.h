@@ -13,6 +13,26 @@
 
 inline constexpr int hitTableSize = 1000;  // words of a sentence that can be highlighted
 
+// A selection made ready for the scan: the analysis codes each ticked
+// grammatical criterion accepts at its position, as a table of bytes.
+struct CompiledSelection {
+  int selection = 0;  // its number, whose word list it reads
+  bool anyTicked = false;
+  bool wordList = false;  // criterion 1: the key is one of the selection's words
+  int categories = 0;     // ticked criteria 2..11, in category[0 .. categories - 1]
+  struct Category {
+    std::size_t position = 0;              // 1-based analysis position
+    std::array<bool, 256> accepts{};       // the codes ticked for it
+  };
+  std::array<Category, criterionMax> category{};
+  bool verbsOnly = false;  // conjugation ticked: the first code must be that of a verb
+  // Part of speech ticked: subtypes[d] holds the subtype codes chosen for
+  // the part of speech of digit d (none chosen: any subtype).
+  bool partOfSpeech = false;
+  std::array<std::array<bool, 256>, 10> subtypes{};
+  std::array<bool, 10> subtypeChosen{};
+};
+
 struct MatchState {
   std::int32_t wordIndex = 0;  // index of the current word in the sentence, from 1; 0 before the first
   // hitTable[k], k in 1..1000: 0 or the selection (1..3) whose colour word k takes.
@@ -20,6 +40,10 @@ struct MatchState {
   std::array<bool, maxSelections + 1> matched{};  // [1..3]: the selection accepted a word of the sentence
   bool sentenceSelected = false;                  // computed by decideSentence
   std::int32_t highestHit = 0;                    // highest hitTable entry set in the sentence
+  // The selections as compileSelections left them; matchWordAt tests them
+  // when ready, otherwise the selections themselves.
+  std::array<CompiledSelection, maxSelections + 1> compiled{};
+  bool compiledReady = false;
 };
 
 MatchState& matchState();
@@ -37,6 +61,11 @@ void matchWord();
 // links (the analysis after its first "@") name with the first selection
 // that accepts it, and moves the index back inside a "{{" group (groupFlag).
 void matchWordAt(std::string_view key, std::string_view analysis, bool groupFlag);
+// Makes the selections of selectionState() ready for the scan; they must not
+// change until the next resetMatching.
+void compileSelections();
+// selectionAccepts for a compiled selection.
+bool compiledAccepts(const CompiledSelection& selection, std::string_view key, std::string_view codes);
 // Every ticked criterion of the selection holds for the word: its key is one
 // of the words (byte for byte), and each analysis position of a ticked
 // grammatical criterion holds one of its codes (conjugation only for verbs;

@@ -648,6 +648,7 @@ void runTextSearch() {
     reference.lineNumber = 1;
     resetMachine();
     resetMatching();
+    compileSelections();
     driver.previousChar = ' ';
     driver.scanPos = positioningState().pageTagPos;
     driver.sentenceStart = driver.scanPos;
