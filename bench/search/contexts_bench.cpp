@@ -324,13 +324,22 @@ int main(int argc, char** argv) {
   };
 
   const std::string only = argc > 2 ? argv[2] : "";
+  // The fastest of three runs, as for rg.
+  const auto best = [&](const std::string& selection) {
+    Outcome fastest;
+    for (int i = 0; i < 3; ++i) {
+      const Outcome o = runContexts(dir.string(), selection);
+      if (i == 0 || o.seconds < fastest.seconds) fastest = o;
+    }
+    return fastest;
+  };
   if (only != "frequent") {
-    const Outcome supine = runContexts(dir.string(), oneValue(11, 7, 8));
+    const Outcome supine = best(oneValue(11, 7, 8));
     report("Contextes, mode supin (presque aucun)", supine, size, rg("\\{[^/}]*/[^}]{8}8"),
            " (objectif : 1.00 au moins, visé 2.00)");
   }
   if (only != "rare") {
-    const Outcome ablative = runContexts(dir.string(), oneValue(8, 6, 7));
+    const Outcome ablative = best(oneValue(8, 6, 7));
     report("Contextes, cas ablatif (fréquent)", ablative, size, rg("\\{[^/}]*/[^}]{5}6"), "");
   }
 

@@ -159,6 +159,13 @@ inline std::int64_t nextPlainTextStop(const std::uint8_t* text, std::int64_t fro
   return from;
 }
 
+// The bytes that end a key or matter inside it: "/", 0xE0, 0xE1 and "}".
+inline constexpr std::array<bool, 256> keyStops = [] {
+  std::array<bool, 256> stops{};
+  stops['/'] = stops['}'] = stops[altKeyEnd1] = stops[altKeyEnd2] = true;
+  return stops;
+}();
+
 // A tag "<name=value>" read in place: the name up to the first "=", the value
 // up to the first ">" after it, each cut to 80 characters as the scanner
 // keeps them.
@@ -203,24 +210,23 @@ inline bool readAnnotationAt(const std::uint8_t* text, std::int64_t count, std::
   const std::int64_t keyStart = i;
   std::int64_t keyEnd = -1;
   a.braceInKey = false;
-  for (; i < count; ++i) {
-    const std::uint8_t c = text[i];
-    if (c == '/') {
-      keyEnd = i++;
-      break;
-    }
-    if (isAltKeyEnd(c)) {
-      keyEnd = ++i;
-      break;
-    }
-    if (c == '}') a.braceInKey = true;
+  while (keyEnd < 0) {
+    while (i < count && !keyStops[text[i]]) ++i;
+    if (i == count) return false;
+    const std::uint8_t c = text[i++];
+    if (c == '/')
+      keyEnd = i - 1;
+    else if (c == '}')
+      a.braceInKey = true;
+    else
+      keyEnd = i;  // 0xE0 or 0xE1 stays in the key
   }
-  if (keyEnd < 0) return false;
-  const auto* close = static_cast<const char*>(std::memchr(begin + i, '}', static_cast<std::size_t>(count - i)));
-  if (close == nullptr) return false;
+  const std::int64_t analysisStart = i;
+  while (i < count && text[i] != '}') ++i;
+  if (i == count) return false;
   a.key = std::string_view(begin + keyStart, static_cast<std::size_t>(keyEnd - keyStart)).substr(0, maxAnnotation);
-  a.analysis = std::string_view(begin + i, static_cast<std::size_t>(close - begin - i)).substr(0, maxAnnotation);
-  a.last = close - begin;
+  a.analysis = std::string_view(begin + analysisStart, static_cast<std::size_t>(i - analysisStart)).substr(0, maxAnnotation);
+  a.last = i;
   a.closesGroup = a.last + 1 < count && text[a.last + 1] == '}';
   if (a.closesGroup) ++a.last;
   return true;

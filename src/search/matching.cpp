@@ -96,6 +96,7 @@ void compileSelections() {
       for (const char code : chosen) c.subtypes[d][static_cast<std::uint8_t>(code)] = true;
     }
   }
+  match.compiledCount = std::min(sels.selectionCount, maxSelections);
   match.compiledReady = true;
 }
 
@@ -135,9 +136,11 @@ void matchWordAt(std::string_view key, std::string_view analysis, bool groupFlag
                         (key.size() == 1 && isAltKeyEnd(static_cast<std::uint8_t>(key[0]))) ||
                         analysis.starts_with("1A");
   if (!untested) {
-    const std::size_t at = analysis.find('@');
+    // Analyses are short: a plain loop finds the "@" sooner than a search call.
+    std::size_t at = 0;
+    while (at < analysis.size() && analysis[at] != '@') ++at;
     const std::string_view codes = analysis.substr(0, at);
-    const std::string_view links = at == std::string_view::npos ? std::string_view{} : analysis.substr(at + 1);
+    const std::string_view links = at < analysis.size() ? analysis.substr(at + 1) : std::string_view{};
     const int count = std::min(sels.selectionCount, maxSelections);
     for (int s = 1; s <= count; ++s) {
       const bool accepts = match.compiledReady

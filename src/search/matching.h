@@ -44,7 +44,31 @@ struct MatchState {
   // when ready, otherwise the selections themselves.
   std::array<CompiledSelection, maxSelections + 1> compiled{};
   bool compiledReady = false;
+  int compiledCount = 0;  // selections compiled, 1..compiledCount
 };
+
+// A cheap test before matchWordAt: true when, the selections being compiled,
+// each of them fails on its first category for an analysis (a code missing
+// or not ticked there); such a word is only counted (countUnmatchedWord).
+inline bool noSelectionAccepts(const MatchState& m, std::string_view analysis) {
+  if (!m.compiledReady) return false;
+  for (int s = 1; s <= m.compiledCount; ++s) {
+    const CompiledSelection& c = m.compiled[static_cast<std::size_t>(s)];
+    if (c.categories == 0) {
+      if (c.anyTicked) return false;  // a word list alone: the key decides
+      continue;
+    }
+    const std::size_t p = c.category[0].position;
+    // A "@" before position p shortens the codes below p: a failure too.
+    if (p <= analysis.size() && c.category[0].accepts[static_cast<std::uint8_t>(analysis[p - 1])]) return false;
+  }
+  return true;
+}
+// What matchWordAt does with a word that no selection accepts.
+inline void countUnmatchedWord(MatchState& m, bool groupFlag) {
+  ++m.wordIndex;
+  if (groupFlag) --m.wordIndex;
+}
 
 MatchState& matchState();
 // Everything back to empty (the search driver calls it before a search,

@@ -524,6 +524,7 @@ void scanText() {
   MachineState& machine = machineState();
   const bool contexts = !pageDisplay();
   SentenceTrace& trace = driver.trace;
+  MatchState& match = matchState();
   while (!s.stopRequested) {
     if (driver.scanPos > reader.textCount) {
       closeSentenceAtBlockEnd();
@@ -571,7 +572,10 @@ void scanText() {
       }
       if (word.opensGroup) machine.groupFlag = true;
       if (word.closesGroup) machine.groupFlag = false;
-      matchWordAt(word.key, word.analysis, machine.groupFlag);
+      if (noSelectionAccepts(match, word.analysis))
+        countUnmatchedWord(match, machine.groupFlag);
+      else
+        matchWordAt(word.key, word.analysis, machine.groupFlag);
       if (word.braceInKey) trace.regular = false;
       // A word not bound to the next one by "_" ends a stretch of visible text.
       if (word.last + 1 >= count || text[word.last + 1] != '_') {
@@ -584,7 +588,7 @@ void scanText() {
     } else if (isSentenceEnd(ch) && driver.previousChar != '^') {
       scanSentenceEnd(contexts, ch);
     }
-    driver.previousChar = charAt(driver.scanPos);
+    driver.previousChar = text[driver.scanPos - 1];
     ++driver.scanPos;
   }
 

@@ -147,10 +147,20 @@ TEST_F(MatchingTest, CompiledSelectionsAcceptWhatTheSelectionsAccept) {
     for (int word = 0; word < 50; ++word) {
       const std::string key = keys[random() % 5];
       const std::string codes = someCodes(11);
-      for (int s = 1; s <= maxSelections; ++s)
-        ASSERT_EQ(compiledAccepts(matchState().compiled[static_cast<std::size_t>(s)], key, codes),
-                  selectionAccepts(selectionRecord(s), key, codes))
+      for (int s = 1; s <= maxSelections; ++s) {
+        const bool accepts = selectionAccepts(selectionRecord(s), key, codes);
+        ASSERT_EQ(compiledAccepts(matchState().compiled[static_cast<std::size_t>(s)], key, codes), accepts)
             << "round " << round << " selection " << s << " key " << key << " codes " << codes;
+      }
+      // The cheap test never turns away a word that a selection accepts,
+      // with or without links after the codes.
+      for (const std::string& analysis : {codes, codes + "@1", "@" + codes})
+        if (noSelectionAccepts(matchState(), analysis)) {
+          for (int s = 1; s <= maxSelections; ++s) {
+            const std::string_view shown = std::string_view(analysis).substr(0, analysis.find('@'));
+            ASSERT_FALSE(selectionAccepts(selectionRecord(s), key, shown)) << analysis;
+          }
+        }
     }
   }
 }
