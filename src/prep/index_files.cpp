@@ -14,6 +14,10 @@
 namespace {
 
 void appendNumber(std::string& out, std::uint64_t v) {
+  if (v < 10) {  // most counts of most words
+    out += static_cast<char>('0' + v);
+    return;
+  }
   char buf[24];
   const auto r = std::to_chars(buf, buf + sizeof buf, v);
   out.append(buf, r.ptr);
@@ -305,14 +309,24 @@ void buildCorpusFiles(const CorpusScan& scan, BuiltCorpus& out, PrepFaults& faul
   out = BuiltCorpus{};
   const IndexWords w = indexWords(scan);
   out.distinctWords = w.total.size();
-  std::string alp, mot;
-  writeAlpAndMot(w, alp, mot);
-  out.files.push_back({"ALP", std::move(alp)});
-  out.files.push_back({"MOT", std::move(mot)});
-  out.files.push_back({"HIE", writeHie(w)});
-  out.files.push_back({"FCO", writeFco(w)});
-  for (std::size_t p = 1; p <= w.parts; ++p) out.files.push_back({"H" + std::to_string(p), writePartIndex(w, p)});
-  out.files.push_back({"STA", writeSta(w)});
+  // The writers read the words and nothing else: each runs in a thread of
+  // its own (the specificities of HIE in several), the files in their order.
+  out.files.push_back({"ALP", {}});
+  out.files.push_back({"MOT", {}});
+  out.files.push_back({"HIE", {}});
+  out.files.push_back({"FCO", {}});
+  for (std::size_t p = 1; p <= w.parts; ++p) out.files.push_back({"H" + std::to_string(p), {}});
+  out.files.push_back({"STA", {}});
+  {
+    std::vector<std::thread> writers;
+    writers.emplace_back([&] { writeAlpAndMot(w, out.files[0].bytes, out.files[1].bytes); });
+    writers.emplace_back([&] { out.files[3].bytes = writeFco(w); });
+    for (std::size_t p = 1; p <= w.parts; ++p)
+      writers.emplace_back([&, p] { out.files[3 + p].bytes = writePartIndex(w, p); });
+    writers.emplace_back([&] { out.files[4 + w.parts].bytes = writeSta(w); });
+    out.files[2].bytes = writeHie(w);
+    for (auto& writer : writers) writer.join();
+  }
   std::string pag;
   out.pageTables = makePageTables(scan.pageTags, scan.machine.offset, pag, out.noPageTables);
   if (out.pageTables) out.files.push_back({"PAG", std::move(pag)});
