@@ -56,6 +56,10 @@ void scanSegment(const std::string& name, const PrepPartTable& parts, const Prep
     beginScan(seg.scan, parts, name, options);
   else
     beginSegmentScan(seg.scan, parts, name, options, seg.start);
+  // Room for the distinct words of the segment, about one in a hundred bytes
+  // for a segment of a few megabytes, so that its table grows seldom.
+  const auto bytes = static_cast<std::size_t>(seg.end - seg.start);
+  WordTable_Reserve(seg.scan.words, bytes / 100, bytes / 12);
   File f(std::fopen(name.c_str(), "rb"));
   if (!f || std::fseek(f.get(), static_cast<long>(seg.start), SEEK_SET) != 0) return;
   std::string chunk(1 << 20, '\0');
