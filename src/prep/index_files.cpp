@@ -157,21 +157,50 @@ void appendRecord(std::string& s, const IndexWords& w, std::uint32_t id, const s
 
 // ALP, and its block directory MOT.
 void writeAlpAndMot(const IndexWords& w, std::string& alp, std::string& mot) {
-  alp.reserve(w.alphabetical.size() * (16 + 4 * w.parts));
+  // The records are written in slices side by side, each slice noting where
+  // its records start; the directory then follows the starts in order.
+  const std::size_t n = w.alphabetical.size();
+  const std::size_t slices = n < 20000 ? 1 : std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  std::vector<std::string> text(slices);
+  std::vector<std::vector<std::int64_t>> starts(slices);
+  const auto writeSlice = [&](std::size_t k) {
+    const std::size_t from = n * k / slices, to = n * (k + 1) / slices;
+    text[k].reserve((to - from) * (16 + 4 * w.parts));
+    starts[k].reserve(to - from);
+    for (std::size_t j = from; j < to; ++j) {
+      starts[k].push_back(static_cast<std::int64_t>(text[k].size()));
+      appendRecord(text[k], w, w.alphabetical[j], nullptr);
+    }
+  };
+  {
+    std::vector<std::thread> workers;
+    for (std::size_t k = 1; k < slices; ++k) workers.emplace_back(writeSlice, k);
+    writeSlice(0);
+    for (auto& worker : workers) worker.join();
+  }
+  std::size_t size = 0;
+  for (const std::string& t : text) size += t.size();
+  alp.reserve(size);
   std::int64_t nextBlock = 0;  // start of the first block not yet described
-  for (const std::uint32_t id : w.alphabetical) {
-    const auto start = static_cast<std::int64_t>(alp.size());
-    // Blocks lying wholly inside the previous record (impossible with
-    // records shorter than a block) get an empty record.
-    while (nextBlock + prepBlockSize <= start) {
-      appendMotRecord(mot, {}, 0);
-      nextBlock += prepBlockSize;
+  std::size_t j = 0;           // the record's place in the collation order
+  for (std::size_t k = 0; k < slices; ++k) {
+    const auto sliceStart = static_cast<std::int64_t>(alp.size());
+    for (const std::int64_t offset : starts[k]) {
+      const std::uint32_t id = w.alphabetical[j++];
+      const std::int64_t start = sliceStart + offset;
+      // Blocks lying wholly inside the previous record (impossible with
+      // records shorter than a block) get an empty record.
+      while (nextBlock + prepBlockSize <= start) {
+        appendMotRecord(mot, {}, 0);
+        nextBlock += prepBlockSize;
+      }
+      if (start >= nextBlock) {
+        appendMotRecord(mot, WordTable_Word(w.words, id), start - nextBlock + 1);
+        nextBlock += prepBlockSize;
+      }
     }
-    if (start >= nextBlock) {
-      appendMotRecord(mot, WordTable_Word(w.words, id), start - nextBlock + 1);
-      nextBlock += prepBlockSize;
-    }
-    appendRecord(alp, w, id, nullptr);
+    alp += text[k];
+    std::string().swap(text[k]);
   }
   // A last block holding only the end of the last record: its word is just
   // after that record's word, so that a lookup of that word stays in the
