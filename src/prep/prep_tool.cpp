@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -154,31 +155,45 @@ bool scanCorpus(const std::string& base, const PrepOptions& options, CorpusScan&
 
 std::string outputName(const std::string& base, const std::string& ext) { return base + "." + ext; }
 
-// Writes every file under a temporary name, then renames them all into
-// place; on a failure removes the temporary files and leaves the old ones.
+// Writes every file under a temporary name, side by side, then renames them
+// all into place; on a failure removes the temporary files, reports the
+// first failing file and leaves the old ones.
 bool writeAll(const std::vector<std::pair<std::string, const std::string*>>& files, std::ostream& err) {
+  enum class Written : std::uint8_t { ok, notCreated, notWritten };
   std::vector<std::string> temporaries;
-  auto cleanUp = [&] {
-    std::error_code ec;
-    for (const auto& t : temporaries) fs::remove(t, ec);
-  };
-  for (const auto& [path, bytes] : files) {
-    const std::string tmp = path + ".prep-tmp";
-    std::FILE* raw = std::fopen(tmp.c_str(), "wb");
+  for (const auto& file : files) temporaries.push_back(file.first + ".prep-tmp");
+  std::vector<Written> written(files.size(), Written::ok);
+  const auto writeOne = [&](std::size_t i) {
+    std::FILE* raw = std::fopen(temporaries[i].c_str(), "wb");
     if (!raw) {
-      err << "sermota-prep : impossible de créer " << tmp << "\n";
-      cleanUp();
-      return false;
+      written[i] = Written::notCreated;
+      return;
     }
-    temporaries.push_back(tmp);
-    const bool wrote = bytes->empty() || std::fwrite(bytes->data(), 1, bytes->size(), raw) == bytes->size();
+    const std::string& bytes = *files[i].second;
+    const bool wrote = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), raw) == bytes.size();
     const bool flushed = std::fflush(raw) == 0;
     const bool closed = std::fclose(raw) == 0;
-    if (!wrote || !flushed || !closed) {
-      err << "sermota-prep : erreur d'écriture de " << tmp << " (disque plein ?)\n";
-      cleanUp();
-      return false;
-    }
+    if (!wrote || !flushed || !closed) written[i] = Written::notWritten;
+  };
+  {
+    std::vector<std::thread> writers;
+    for (std::size_t i = 1; i < files.size(); ++i) writers.emplace_back(writeOne, i);
+    if (!files.empty()) writeOne(0);
+    for (auto& writer : writers) writer.join();
+  }
+  auto cleanUp = [&] {
+    std::error_code ec;
+    for (std::size_t i = 0; i < files.size(); ++i)
+      if (written[i] != Written::notCreated) fs::remove(temporaries[i], ec);
+  };
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (written[i] == Written::ok) continue;
+    if (written[i] == Written::notCreated)
+      err << "sermota-prep : impossible de créer " << temporaries[i] << "\n";
+    else
+      err << "sermota-prep : erreur d'écriture de " << temporaries[i] << " (disque plein ?)\n";
+    cleanUp();
+    return false;
   }
   for (std::size_t i = 0; i < files.size(); ++i) {
     std::error_code ec;
