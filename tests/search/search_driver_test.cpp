@@ -752,6 +752,69 @@ TEST_F(SearchDriverTest, SentencesNotShownLeaveTheNextReferenceAsTheirWalkDoes) 
   }
 }
 
+// A fixed set of searches over the bundled corpora, page after page to the
+// end: every screen the viewer shows, with its colours, is the same whether
+// the contexts' sentences that do not qualify are walked again or replayed
+// from the scan. Setting SERMOTA_SCREEN_DUMP to a folder writes those
+// screens there, one file per corpus and search, so that two builds can be
+// compared byte for byte.
+TEST_F(SearchDriverTest, BundledCorporaShowTheSameScreensWithoutWalkingTheSentencesNotShown) {
+  // One selection of one value of a criterion of the criteria menu (line 3
+  // part of speech ... line 12 tense) whose value list has `values` lines.
+  const auto oneValue = [](int criterionLine, int value, int values) {
+    return pick(1, criterionLine) + pick(1, value) + pick(value, values + 1) + pick(criterionLine, 13);
+  };
+  const std::string supine = oneValue(11, 7, 8), verb = oneValue(3, 1, 9), noun = oneValue(3, 2, 9),
+                    plural = oneValue(7, 2, 2);
+  const auto pages = [](int n) {
+    std::string keys;
+    for (int i = 0; i < n; ++i) keys += "<PgDn>";
+    return keys;
+  };
+  struct Search {
+    const char* name;
+    int entry;
+    std::string keys;  // from the page-range question to the last page
+  };
+  const Search searches[] = {
+      {"contexts-ablative", 3, "O" + ablative + noMoreSelections + pages(300)},
+      {"contexts-supine", 3, "O" + supine + noMoreSelections + pages(20)},
+      {"contexts-verbs", 3, "O" + verb + noMoreSelections + pages(400)},
+      {"contexts-verb-with-ablative", 3, "O" + verb + ablative + noMoreSelections + "O" + pages(300)},
+      {"contexts-three-selections", 3, "O" + noun + verb + plural + "N" + pages(500)},
+      {"contexts-pages-2-to-3", 3, "N2<Enter>3<Enter>" + ablative + noMoreSelections + pages(100)},
+      {"text-ablative", 2, "O" + ablative + noMoreSelections + pages(300)},
+      {"text-plain", 2, "O" + noMoreSelections + pages(300)},
+  };
+  const char* build = std::getenv("SERMOTA_BUILD_DIR");
+  const std::string dir = build ? std::string(build) + "/" : std::string();
+  const char* dump = std::getenv("SERMOTA_SCREEN_DUMP");
+  for (const char* corpus : {"CATILINA", "TEXTELAT"}) {
+    if (dir.empty() || !std::filesystem::exists(dir + corpus + ".TLM"))
+      GTEST_SKIP() << corpus << " has not been built in " << dir;
+    for (const Search& search : searches) {
+      SCOPED_TRACE(std::string(corpus) + " " + search.name);
+      std::string screens[2];
+      for (const bool walkEvery : {false, true}) {
+        freshRun();
+        searchDriver().walkEverySentence = walkEvery;
+        programState().dataDir = dir;
+        programState().corpusBase = corpus;
+        run(search.entry, search.keys + "<F3>");
+        const auto& texts = static_cast<HeadlessBackend&>(platformBackend()).waitScreens();
+        const auto& attrs = static_cast<HeadlessBackend&>(platformBackend()).waitAttrs();
+        for (std::size_t i = 0; i < texts.size(); ++i) screens[walkEvery] += texts[i] + attrs[i] + std::string(80, '=') + "\n";
+      }
+      EXPECT_NE(screens[0].find(search.entry == 2 ? "Fin du texte" : "Fin de la recherche"), std::string::npos);
+      EXPECT_TRUE(screens[0] == screens[1]) << "the screens differ";
+      if (dump != nullptr) {
+        std::ofstream out(std::string(dump) + "/" + corpus + "-" + search.name + ".txt", std::ios::binary);
+        out << screens[0];
+      }
+    }
+  }
+}
+
 // The title of a reference is the plain text between "Eti=1" and the next
 // "Eti", gathered once even when a sentence end falls inside it.
 TEST_F(SearchDriverTest, TitleAcrossASentenceEndIsTakenOnce) {
