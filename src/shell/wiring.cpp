@@ -8,6 +8,7 @@
 #include "info/notes.h"
 #include "output/report.h"
 #include "output/viewer.h"
+#include "pictures/picture_viewer.h"
 #include "search/annotated_text.h"
 #include "specificity/specific_words.h"
 
@@ -20,6 +21,7 @@ void connectSubsystems() {
   hooks.browseNotions = browseNotions;
   hooks.showTranslation = showTranslation;
   hooks.showVocabulary = showVocabulary;
+  infoViewerState().showPictures = Pictures_Show;
   hooks.showInfoFile = [](std::string_view file, std::int32_t first, std::int32_t last) {
     showInfoFile(file, first, last, "", "");
   };

@@ -1,0 +1,17 @@
+#include "stroke_font.h"
+
+namespace {
+#include "simplex_font.inc"
+}  // namespace
+
+const StrokeGlyph& strokeGlyph(std::uint8_t c) { return simplexGlyphs[c]; }
+
+std::span<const StrokePoint> strokePoints(const StrokeGlyph& g) {
+  return std::span<const StrokePoint>(simplexPoints + g.first, g.count);
+}
+
+int strokeTextWidth(std::span<const std::uint8_t> text) {
+  int width = 0;
+  for (std::uint8_t c : text) width += strokeGlyph(c).right - strokeGlyph(c).left;
+  return width;
+}
