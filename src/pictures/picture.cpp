@@ -288,7 +288,10 @@ int loadBitmap(FileHandle handle, Picture& p) {
   }
 
   const std::size_t rowBytes = ((static_cast<std::size_t>(width) * bits + 31) / 32) * 4;
-  if (bits == 8) p.planes = 4;  // reduced to 16 colours below
+  if (bits == 8) {
+    p.planes = 4;  // reduced to 16 colours below
+    setMaxColour(p);
+  }
   if (!allocateBlocks(p)) return pictureNoMemory;
   if (!File_Seek(handle, pixelOffset)) return pictureReadFault;
   // One byte per pixel, the rows from the bottom up as the file holds them.
