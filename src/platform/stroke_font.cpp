@@ -1,7 +1,8 @@
 #include "stroke_font.h"
 
 namespace {
-#include "simplex_font.inc"
+// Generated at build time (sermota-fonttable) into the build tree.
+#include <simplex_font.inc>
 }  // namespace
 
 const StrokeGlyph& strokeGlyph(std::uint8_t c) { return simplexGlyphs[c]; }

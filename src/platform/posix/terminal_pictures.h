@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "ega.h"
+#include "platform/ega.h"
 
 // How the frame reaches the terminal.
 enum class PictureProtocol { symbols, sixels, kitty, iterm2 };
