@@ -3,6 +3,7 @@
 // edges, the palette, bad files, and the title picture.
 #include "pictures/picture.h"
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -313,6 +314,28 @@ TEST_F(PictureTest, RunsSplitByTheReadChunksGoOn) {
   EXPECT_EQ(lineByte(plain + 1), 0x02);
 }
 
+// Garbled copies of every format (bytes changed, files cut) load to a code
+// or a picture that draws inside the screen; the sanitizer build watches the
+// reads and writes.
+TEST_F(PictureTest, GarbledFilesNeverFault) {
+  const PixelGrid g = sixteenColours();
+  const std::string seeds[] = {pcxFile(g, 4, greyRamp(16)), bmpFile(g, 4, greyRamp(16)), bmpFile(twoColours(), 1, greyRamp(2)),
+                               bmpFile(g, 8, greyRamp(16)), ownFile(g, 4, greyRamp(16))};
+  std::mt19937 random(20261225);
+  for (int round = 0; round < 400; ++round) {
+    std::string bytes = seeds[static_cast<std::size_t>(round) % std::size(seeds)];
+    const int changes = 1 + static_cast<int>(random() % 8);
+    for (int k = 0; k < changes; ++k) bytes[random() % bytes.size()] = static_cast<char>(random() % 256);
+    if (random() % 3 == 0) bytes.resize(random() % bytes.size());
+    const int result = load("GARBLED.PCX", bytes);
+    EXPECT_TRUE(result == pictureLoaded || (result > 0 && result < 100) || result == pictureNoMemory ||
+                result == pictureUnsupported)
+        << round << ": " << result;
+    if (result == pictureLoaded) Picture_Show(17, picture_, static_cast<int>(random() % 640), static_cast<int>(random() % 480));
+    Picture_Free(picture_);
+  }
+}
+
 class TitlePictureTest : public PictureTest {
  protected:
   void SetUp() override {
@@ -363,6 +386,19 @@ TEST_F(TitlePictureTest, MissingOrOversizedTitles) {
   EXPECT_TRUE(ok);
   EXPECT_EQ(Ega_Pixel(0, 0), g.at(0, 0));
   EXPECT_EQ(Ega_Pixel(319, 199), 0);
+
+  // Garbled headers (sizes, bytes per line) and data stay inside the screen.
+  std::mt19937 random(7);
+  for (int round = 0; round < 60; ++round) {
+    std::string bytes = title(g).substr(0, 128 + random() % 3000);
+    for (int k = 0; k < 6; ++k) bytes[random() % 128] = static_cast<char>(random() % 256);
+    bytes[0] = 0x0A;
+    writeFile("SERMOTAE.PCX", bytes);
+    addKeys("x");
+    Title_Show(dir_ + "/SERMOTA", ok);
+    EXPECT_TRUE(ok);
+  }
+  Bios_SetVideoMode(3);
 
   // A monochrome screen asks for the H picture, which this adapter has not.
   Bios_SetVideoMode(7);
