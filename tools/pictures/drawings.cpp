@@ -275,19 +275,27 @@ Canvas toga() {
   sandals(c, x, 444, LRED);
   c.rect(x - 24, 400, x - 6, 440, LRED);
   c.rect(x + 6, 400, x + 24, 440, LRED);
-  // The tunic shows at the neck; the toga wraps the body.
-  c.polygon({{x - 52, 150}, {x + 52, 150}, {x + 70, 260}, {x + 78, 412}, {x - 78, 412}, {x - 66, 260}}, WHITE);
+  // The tunic shows at the neck; the toga wraps the body, its hem curved,
+  // its right side in shade.
+  std::vector<Pt> body = {{x - 56, 150}, {x + 56, 150}, {x + 72, 262}, {x + 80, 404}};
+  body = join(body, arc(x, 396, 80, 18, 0, -180, 16));
+  body = join(body, {{x - 68, 262}});
+  c.polygon(body, WHITE);
+  c.ellipse(x - 50, 166, 18, 18, WHITE);
+  c.ellipse(x + 50, 166, 18, 18, Paint(WHITE, GREY, 5));
+  c.polygon({{x + 40, 160}, {x + 56, 150}, {x + 72, 262}, {x + 80, 404}, {x + 48, 412}, {x + 46, 300}}, Paint(WHITE, GREY, 5));
   // Folds falling from the left shoulder and the curve of the sinus.
   c.polyline({{x - 50, 156}, {x - 20, 200}, {x + 30, 250}, {x + 72, 280}}, 3, GREY);
-  c.polyline({{x - 60, 230}, {x - 10, 280}, {x + 40, 300}, {x + 74, 310}}, 2, GREY);
-  for (int k = 0; k < 6; ++k) {
-    const double fx = x - 60 + k * 24;
-    c.polyline({{fx, 300 + k * 2.0}, {fx + 4, 360}, {fx - 2, 410}}, 2, Paint(WHITE, GREY, 10));
+  c.polyline(arc(x + 4, 232, 76, 70, 200, 330, 16), 2, GREY);
+  c.polyline(arc(x + 10, 250, 70, 64, 210, 320, 16), 2, Paint(WHITE, GREY, 10));
+  for (int k = 0; k < 7; ++k) {
+    const double fx = x - 62 + k * 21;
+    c.polyline({{fx, 318 + k * 2.0}, {fx + 5, 362}, {fx - 1, 404 + (k % 3) * 4.0}}, 2, Paint(WHITE, GREY, 10));
   }
   // The purple border of the praetexta along the toga's edge.
   c.polyline({{x - 48, 150}, {x - 22, 196}, {x + 26, 246}, {x + 70, 276}}, 9, RED);
-  c.polyline({{x - 76, 300}, {x - 78, 412}}, 8, RED);
-  c.polyline({{x - 78, 410}, {x + 78, 410}}, 6, RED);
+  c.polyline({{x - 70, 270}, {x - 80, 396}}, 8, RED);
+  c.polyline(arc(x, 396, 80, 18, 180, 360, 16), 6, RED);
   // Arms: the right one in the fold, the left one holding a scroll.
   c.polygon({{x + 52, 160}, {x + 70, 170}, {x + 84, 250}, {x + 70, 256}}, WHITE);
   c.polygon({{x + 70, 240}, {x + 84, 250}, {x + 130, 238}, {x + 126, 226}}, LRED);
