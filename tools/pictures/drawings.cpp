@@ -334,10 +334,13 @@ Canvas legionary() {
   }
   c.polygon({{x - 44, 256}, {x + 44, 256}, {x + 50, 310}, {x - 50, 310}}, RED);
   for (int k = 0; k < 7; ++k) c.rect(x - 36 + k * 11, 262, x - 30 + k * 11, 300, BROWN);
-  // The plated cuirass.
+  // The mail shirt: rings in rows, doubled on the shoulders.
   c.rect(x - 46, 150, x + 46, 262, GREY);
-  for (int y = 168; y < 262; y += 13) c.line({x - 46, static_cast<double>(y)}, {x + 46, static_cast<double>(y)}, 2, DGREY);
+  for (int y = 152; y < 262; y += 4)
+    for (int rx = static_cast<int>(x) - 46 + (y / 4 % 2) * 2; rx < x + 46; rx += 4) c.set(rx, y, DGREY);
   c.rect(x + 24, 150, x + 46, 262, Paint(GREY, DGREY, 5));
+  c.rect(x - 46, 150, x + 46, 170, Paint(GREY, WHITE, 3));
+  c.line({x - 46, 170}, {x + 46, 170}, 2, DGREY);
   c.ellipse(x - 46, 160, 18, 14, GREY);
   c.ellipse(x + 46, 160, 18, 14, GREY);
   c.line({x - 60, 152}, {x - 30, 152}, 2, DGREY);
