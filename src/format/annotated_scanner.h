@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -159,12 +160,27 @@ inline std::int64_t nextPlainTextStop(const std::uint8_t* text, std::int64_t fro
   return from;
 }
 
-// The bytes that end a key or matter inside it: "/", 0xE0, 0xE1 and "}".
-inline constexpr std::array<bool, 256> keyStops = [] {
-  std::array<bool, 256> stops{};
-  stops['/'] = stops['}'] = stops[altKeyEnd1] = stops[altKeyEnd2] = true;
-  return stops;
-}();
+// The first index at or after from (0-based) of text[0, count) whose byte is
+// one of Bytes; count when there is none. Eight bytes at a time where the
+// machine is little-endian: a byte equal to b is a zero byte of the word
+// xor b, and the lowest flagged byte of (x - 1s) & ~x & 80h-bytes is exactly
+// the first zero (a borrow only flags bytes above a true zero).
+template <std::uint8_t... Bytes>
+inline std::int64_t findFirstOf(const std::uint8_t* text, std::int64_t from, std::int64_t count) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    for (; from + 8 <= count; from += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text + from, 8);
+      std::uint64_t found = 0;
+      ((found |= ((word ^ (ones * Bytes)) - ones) & ~(word ^ (ones * Bytes)) & highs), ...);
+      if (found != 0) return from + std::countr_zero(found) / 8;
+    }
+  }
+  for (; from < count; ++from)
+    if (((text[from] == Bytes) || ...)) return from;
+  return count;
+}
 
 // A tag "<name=value>" read in place: the name up to the first "=", the value
 // up to the first ">" after it, each cut to 80 characters as the scanner
@@ -211,7 +227,7 @@ inline bool readAnnotationAt(const std::uint8_t* text, std::int64_t count, std::
   std::int64_t keyEnd = -1;
   a.braceInKey = false;
   while (keyEnd < 0) {
-    while (i < count && !keyStops[text[i]]) ++i;
+    i = findFirstOf<'/', '}', altKeyEnd1, altKeyEnd2>(text, i, count);
     if (i == count) return false;
     const std::uint8_t c = text[i++];
     if (c == '/')
@@ -222,7 +238,7 @@ inline bool readAnnotationAt(const std::uint8_t* text, std::int64_t count, std::
       keyEnd = i;  // 0xE0 or 0xE1 stays in the key
   }
   const std::int64_t analysisStart = i;
-  while (i < count && text[i] != '}') ++i;
+  i = findFirstOf<'}'>(text, i, count);
   if (i == count) return false;
   a.key = std::string_view(begin + keyStart, static_cast<std::size_t>(keyEnd - keyStart)).substr(0, maxAnnotation);
   a.analysis = std::string_view(begin + analysisStart, static_cast<std::size_t>(i - analysisStart)).substr(0, maxAnnotation);
