@@ -541,14 +541,58 @@ void scanText() {
       scanStepOne(contexts);
       continue;
     }
-    // Plain text: on to the next byte that matters, then the tag or the
-    // annotation there taken whole.
+    // Plain text: on to the next byte that matters; annotations and line
+    // feeds are taken here, with the position in a local, until a tag, a
+    // sentence end or the end of the block needs the driver.
     const std::uint8_t* text = reader.textBuffer.data();
     const std::int64_t count = reader.textCount;
-    const std::int64_t at = nextPlainTextStop(text, driver.scanPos - 1, count);
-    if (at > driver.scanPos - 1) driver.previousChar = text[at - 1];
+    std::int64_t at = driver.scanPos - 1;  // 0-based
+    std::uint8_t previous = driver.previousChar;
+    AnnotationView word;
+    bool wordCut = false;  // an annotation that the block does not end
+    for (;;) {
+      const std::int64_t stop = nextPlainTextStop(text, at, count);
+      if (stop > at) previous = text[stop - 1];
+      at = stop;
+      if (at == count) break;
+      const std::uint8_t c = text[at];
+      if (c == '{') {
+        if (!readAnnotationAt(text, count, at, word)) {
+          wordCut = true;
+          break;
+        }
+        if (word.opensGroup) machine.groupFlag = true;
+        if (word.closesGroup) machine.groupFlag = false;
+        if (noSelectionAccepts(match, word.analysis))
+          countUnmatchedWord(match, machine.groupFlag);
+        else
+          matchWordAt(word.key, word.analysis, machine.groupFlag);
+        if (word.braceInKey) trace.regular = false;
+        // A word not bound to the next one by "_" ends a stretch of visible text.
+        if (word.last + 1 >= count || text[word.last + 1] != '_') {
+          endStretch(at + 1, 0);
+          trace.barrierEnd = word.last + 2;
+        }
+        previous = text[word.last];
+        at = word.last + 1;
+      } else if (c == '\n') {
+        ++trace.lineFeeds;
+        previous = c;
+        ++at;
+      } else if (c == '<' || previous != '^') {
+        break;  // a tag or a sentence end
+      } else {
+        previous = c;  // a sentence end escaped by "^"
+        ++at;
+      }
+    }
+    driver.previousChar = previous;
     driver.scanPos = at + 1;
     if (at == count) continue;
+    if (wordCut) {
+      scanStepOne(contexts);
+      continue;
+    }
     const std::uint8_t ch = text[at];
     if (ch == '<') {
       TagView tag;
@@ -564,28 +608,7 @@ void scanText() {
       machine.tagValue = tag.value;
       driver.scanPos = tag.last + 1;
       scanTag(contexts);
-    } else if (ch == '{') {
-      AnnotationView word;
-      if (!readAnnotationAt(text, count, at, word)) {
-        scanStepOne(contexts);
-        continue;
-      }
-      if (word.opensGroup) machine.groupFlag = true;
-      if (word.closesGroup) machine.groupFlag = false;
-      if (noSelectionAccepts(match, word.analysis))
-        countUnmatchedWord(match, machine.groupFlag);
-      else
-        matchWordAt(word.key, word.analysis, machine.groupFlag);
-      if (word.braceInKey) trace.regular = false;
-      // A word not bound to the next one by "_" ends a stretch of visible text.
-      if (word.last + 1 >= count || text[word.last + 1] != '_') {
-        endStretch(at + 1, 0);
-        trace.barrierEnd = word.last + 2;
-      }
-      driver.scanPos = word.last + 1;
-    } else if (ch == '\n') {
-      ++trace.lineFeeds;
-    } else if (isSentenceEnd(ch) && driver.previousChar != '^') {
+    } else {
       scanSentenceEnd(contexts, ch);
     }
     driver.previousChar = text[driver.scanPos - 1];
