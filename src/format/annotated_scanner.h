@@ -9,7 +9,6 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -158,28 +157,6 @@ inline std::int64_t nextPlainTextStop(const std::uint8_t* text, std::int64_t fro
     from += 4;
   while (from < count && !plainTextStops[text[from]]) ++from;
   return from;
-}
-
-// The first index at or after from (0-based) of text[0, count) whose byte is
-// one of Bytes; count when there is none. Eight bytes at a time where the
-// machine is little-endian: a byte equal to b is a zero byte of the word
-// xor b, and the lowest flagged byte of (x - 1s) & ~x & 80h-bytes is exactly
-// the first zero (a borrow only flags bytes above a true zero).
-template <std::uint8_t... Bytes>
-inline std::int64_t findFirstOf(const std::uint8_t* text, std::int64_t from, std::int64_t count) {
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
-    for (; from + 8 <= count; from += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, text + from, 8);
-      std::uint64_t found = 0;
-      ((found |= ((word ^ (ones * Bytes)) - ones) & ~(word ^ (ones * Bytes)) & highs), ...);
-      if (found != 0) return from + std::countr_zero(found) / 8;
-    }
-  }
-  for (; from < count; ++from)
-    if (((text[from] == Bytes) || ...)) return from;
-  return count;
 }
 
 // A tag "<name=value>" read in place: the name up to the first "=", the value
