@@ -358,9 +358,14 @@ void Out_Status(std::string_view text) {
   const ProgramState& ps = programState();
   BString<resultLineWidth> line;
   if (!text.empty()) {
-    line = " * * * * * * * ";
+    // A long text keeps its frames whole on both sides, with fewer stars.
+    int stars = 7;
+    while (stars > 0 && 2 * (2 * stars + 1) + std::ssize(text) > resultLineWidth) --stars;
+    std::string frame = " ";
+    for (int i = 0; i < stars; ++i) frame += "* ";
+    line = frame;
     line += text;
-    line += " * * * * * * * ";
+    line += frame;
   } else {
     line = spaces(76);
   }
@@ -428,7 +433,7 @@ void Out_End() {
   }
   ps.endReached = true;
   if (report.memoryOk) {
-    Out_Status(report.kind.endText);
+    Out_Status(report.source.endText ? report.source.endText() : std::string(report.kind.endText));
   } else {
     Out_Status(cp437("Pas assez de mémoire"));
   }

@@ -86,6 +86,9 @@ struct ReportSource {
   bool (*atEnd)() = nullptr;
   // The page of the text on the screen, for the help key (0: none).
   std::int32_t (*pageOnScreen)() = nullptr;
+  // The end text when it tells what the report found (code page 437). Null:
+  // the kind's endText.
+  std::string (*endText)() = nullptr;
 };
 
 // The state of the one report in progress.
@@ -189,7 +192,8 @@ void Out_ColumnHeader();
 void Out_PageMark(std::int32_t page, std::int32_t firstPage, std::int32_t lastPage, std::string_view reference);
 
 // Status texts on row 23 of the whole screen, from column 2, centred in
-// centreWidth between two frames of seven stars; an empty text blanks it.
+// centreWidth between two frames of seven stars (fewer for a text too long
+// for seven to fit in 78 characters); an empty text blanks it.
 // The row is blanked up to column 77 around the text; the current zone and the
 // cursor stay as they were.
 void Out_Status(std::string_view text);

@@ -207,6 +207,9 @@ class SentenceWalk {
       return;
     }
     writeReferenceBefore(form);
+    ++driver.wordsFound;
+    if (!driver.sentenceCounted) ++driver.contextsFound;
+    driver.sentenceCounted = true;
     PrinterState& printer = printerState();
     Screen_SetAttr(driver.markColour[static_cast<std::size_t>(s)]);
     printer.printMarkOn = driver.markOn[static_cast<std::size_t>(s)].view();
@@ -374,6 +377,7 @@ void showSentence() {
   driver.chain2.clear();
   resetMachine();
   const std::int64_t to = std::min(driver.sentenceEnd, blockReader().textCount);
+  driver.sentenceCounted = false;
   SentenceWalk walk(!pageDisplay() && selected);
   walk.run(driver.sentenceStart, to);
   resetMachine();
@@ -453,6 +457,11 @@ void scanText() {
     Out_EndLine();
     s.stopRequested = true;
   }
+  // Contexts that found nothing say so on the page as well as on the status row.
+  if (contexts && !s.printMode && driver.wordsFound == 0 && report.resultsFirst == report.currentLine) {
+    Screen_GotoXY(3, 2);
+    Screen_Write(Search_EndText());
+  }
   bool firstEnd = true;
   while (!s.backToMenu) {
     // A print job is ended once; afterwards the viewer only waits for F3.
@@ -463,9 +472,30 @@ void scanText() {
   }
 }
 
+namespace {
+// n and the noun, with an s from 2 on.
+std::string counted(std::int64_t n, std::string_view noun) {
+  return std::to_string(n) + " " + std::string(noun) + (n > 1 ? "s" : "");
+}
+}  // namespace
+
+std::string Search_EndText() {
+  const ReportKind& kind = pageDisplay() ? textDisplayReport : contextsReport;
+  std::string text(kind.endText);
+  if (selectionState().selectionCount == 0) return text;
+  if (driver.wordsFound == 0) return cp437("Aucun mot ne répond aux critères.");
+  // The contexts are the numbered references; in the text display, the
+  // sentences that hold a highlighted word.
+  const std::int64_t contexts = pageDisplay() ? driver.contextsFound : referenceState().hitNumber;
+  return text + " : " + counted(contexts, "contexte") + ", " + counted(driver.wordsFound, "mot") +
+         (driver.wordsFound > 1 ? cp437(" sélectionnés") : cp437(" sélectionné"));
+}
+
 void runTextSearch() {
   ProgramState& s = programState();
-  Out_Describe(pageDisplay() ? textDisplayReport : contextsReport, Search_ReportSource());
+  ReportSource source = Search_ReportSource();
+  source.endText = Search_EndText;
+  Out_Describe(pageDisplay() ? textDisplayReport : contextsReport, source);
   resetSearchDriver();
   askPageRange();
   if (s.backToMenu) return;

@@ -53,6 +53,11 @@ struct SearchDriverState {
   bool sentenceShown = false;
   // The corpus text is open in the block reader and must be closed.
   bool textOpen = false;
+  // What the search has shown so far: sentences with a highlighted word,
+  // and highlighted words; the sentence being shown has one already.
+  std::int64_t contextsFound = 0;
+  std::int64_t wordsFound = 0;
+  bool sentenceCounted = false;
 };
 
 SearchDriverState& searchDriver();
@@ -62,6 +67,12 @@ void resetSearchDriver();
 // Main-menu entries 2 and 3, told apart by menuChoice; the report describes
 // itself before the first question.
 void runTextSearch();
+
+// The end text of the search (code page 437): "Fin de la recherche" (or
+// "Fin du texte") followed by the contexts and the highlighted words shown,
+// "Aucun mot ne répond aux critères." when a search with selections found
+// nothing, and the bare end text of a text display without selection.
+std::string Search_EndText();
 
 // Steps of the search, for the tests.
 //

@@ -527,10 +527,52 @@ TEST_F(SearchDriverTest, DamagedTextsAreReadToTheEnd) {
       std::string keys = "O" + ablative + noMoreSelections;
       for (int i = 0; i < 250; ++i) keys += "<PgDn>";
       run(entry, keys + "<F3>");
-      EXPECT_TRUE(statusRow().find("Fin d") != std::string::npos) << statusRow();
+      EXPECT_TRUE(statusRow().find("Fin d") != std::string::npos ||
+                  statusRow().find("Aucun mot ne répond aux critères.") != std::string::npos)
+          << statusRow();
       EXPECT_FALSE(searchDriver().textOpen);
     }
   }
+}
+
+// The end line tells how many contexts and highlighted words were shown, and
+// a search that found nothing says so, on the page too.
+TEST_F(SearchDriverTest, EndLineCountsWhatWasFound) {
+  struct Case {
+    const char* what;
+    int entry;
+    std::string keys;
+    const char* status;
+    const char* row;  // start of the first or, for a search that found nothing, the second row of the zone
+  };
+  const Case cases[] = {
+      {"contexts", 3, "O" + ablative + noMoreSelections, "Fin de la recherche : 3 contextes, 4 mots sélectionnés",
+       "1 - Livre premier page 1 ligne 1"},
+      {"one of each", 3, "O" + wordList("domus") + noMoreSelections,
+       "Fin de la recherche : 1 contexte, 1 mot sélectionné", "1 - Livre premier page 2 ligne 2"},
+      {"nothing found", 3, "O" + wordList("nihil") + noMoreSelections, "Aucun mot ne répond aux critères.",
+       "  Aucun mot ne répond aux critères."},
+      {"text display", 2, "O" + wordList("rosa") + noMoreSelections, "Fin du texte : 2 contextes, 2 mots sélectionnés",
+       ""},
+      {"text display, nothing found", 2, "O" + wordList("nihil") + noMoreSelections,
+       "Aucun mot ne répond aux critères.", ""},
+      {"text display without selection", 2, "O" + noMoreSelections, " Fin du texte ", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    freshRun();
+    writeText({std::begin(twoBooks), std::end(twoBooks)});
+    run(c.entry, c.keys + "<F3>");
+    EXPECT_NE(statusRow().find(c.status), std::string::npos) << statusRow();
+    if (*c.row) {
+      const std::string shown = zoneRow(std::string(c.row).starts_with("  ") ? 4 : 3);
+      EXPECT_EQ(shown.substr(0, std::string(c.row).size()), c.row);
+    }
+  }
+  // A text too long for seven stars each side keeps its frames whole.
+  Out_Status(cp437("Fin de la recherche : 67 contextes, 257 mots sélectionnés"));
+  EXPECT_EQ(statusRow(),
+            "│  * * * * Fin de la recherche : 67 contextes, 257 mots sélectionnés * * * *   │");
 }
 
 // Contexts without any selection do not search.
@@ -646,6 +688,11 @@ TEST_F(SearchDriverTest, BundledCorporaAblativesOnly) {
     EXPECT_GT(expected.size(), 100u);
     EXPECT_EQ(highlighted, expected);
     for (const Piece& p : pieces()) EXPECT_TRUE(p.attr == normal || p.attr == mark1) << p.text;
+    // The end line counts the numbered contexts and the highlighted words shown.
+    EXPECT_NE(statusRow().find("Fin de la recherche : " + std::to_string(referenceState().hitNumber) + " contextes, " +
+                               std::to_string(highlighted.size()) + " mots sélectionnés"),
+              std::string::npos)
+        << statusRow();
     std::cerr << corpus << ": " << referenceState().hitNumber << " contexts, " << highlighted.size()
               << " words highlighted\n";
   }
