@@ -80,13 +80,22 @@ std::string Search_EndText();
 // (backToMenu tells F3/Esc); No shows the table of contents and reads the
 // first and the last page, again while the last is lower than the first.
 void askPageRange();
+// The reference state a search starts from: part 1, no heading written, the
+// corpus's default descriptor.
+void startReferences();
 // Opens <dataDir><corpusBase>.TLM with the block reader and positions it at
 // firstPage. True when reading can start; false when the file is missing
 // (reported), could not be opened (opOk false) or the page does not exist
 // ("Cette page n'existe pas.", backToMenu set).
 bool openTextAtFirstPage();
+// The report and reading state at the page tag where positioning left the
+// text: no stored line, the first line begun, the references and the counts
+// of the search at their start; the work frame is drawn and the report
+// begun, unless the report is written for an export.
+void startScan();
 // The scanning loop from the position left by page positioning, then the
-// closing status text and the viewer until the user leaves.
+// closing status text and the viewer until the user leaves (not when the
+// report is written for an export).
 void scanText();
 // The display pass over sentenceStart..sentenceEnd.
 void showSentence();
