@@ -96,7 +96,7 @@ TEST_F(IndexTest, AlphabeticalIndexOfTheWholeCorpusPage) {
                   framed(""), framed(""), framed(""), framed(""), framed(""), framed(""),
                   framed(endOfExtract),
                   "└──────────────────────────────────────────────────────────────────────────────┘",
-                  " F1 AIDE   Flèches DEPLACEMENT                                          F3 MENU"}));
+                  " F1 AIDE   Flèches DEPLACEMENT                             F8 EXPORT    F3 MENU"}));
   EXPECT_TRUE(programState().backToMenu);
 }
 
