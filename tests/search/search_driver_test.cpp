@@ -100,12 +100,8 @@ class SearchDriverTest : public DataDirTest {
     resetPageRange();
     resetSearchDriver();
     resetExport();
-    std::tm t{};
-    t.tm_year = 2026 - 1900;
-    t.tm_mon = 11;
-    t.tm_mday = 25;
-    t.tm_hour = 14;
-    t.tm_min = 30;
+    std::tm t{};  // 25 December 2026, 14:30
+    t.tm_year = 126, t.tm_mon = 11, t.tm_mday = 25, t.tm_hour = 14, t.tm_min = 30;
     exportState().fixedTime = t;
     pieces().clear();
     resetSearchReportSource();
