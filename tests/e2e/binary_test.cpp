@@ -282,6 +282,51 @@ TEST_F(BinaryTest, EveryResultDisplayExportsWhatTheCommandLineExports) {
   }
 }
 
+// The command line says what it cannot do, in French, with its status, and
+// writes nothing on its standard output then; --help tells the reports and
+// the options.
+TEST_F(BinaryTest, CommandLineRefusalsAndHelp) {
+  if (!fs::exists(buildDir_ / "CATAL.DAT")) GTEST_SKIP() << "bundled data not built";
+  struct Case {
+    std::string arguments;
+    int status;
+    std::string said;  // on the error output, or the standard output for --help
+  };
+  const Case cases[] = {
+      {"--help", 0, "--export GENRE [options] CORPUS"},
+      {"--export listes CATILINA", 2, "genre de rapport inconnu : listes"},
+      {"--export contextes --couleur rouge CATILINA", 2, "option inconnue : --couleur"},
+      {"--export contextes --cas ablatifs CATILINA", 2, "valeur inconnue : ablatifs"},
+      {"--export contextes --cas", 2, "valeur manquante après --cas"},
+      {"--export contextes --cas ablatif", 2, "corpus manquant"},
+      {"--export contextes --cas ablatif VERRINES", 1, "corpus inconnu : VERRINES (le catalogue a : CATILINA, TEXTELAT)"},
+      {"--export contextes CATILINA", 1, "au moins un critère"},
+      {"--export index-alphabetique-partie --partie 9 CATILINA", 1, "le corpus n'a que 4 parties"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const std::string cmd = "cd '" + dir_.string() + "' && '" + (buildDir_ / "sermota").string() + "' " + c.arguments +
+                            " > out.txt 2> err.txt";
+    const int raw = std::system(cmd.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, c.status);
+    const std::string out = readAll(dir_ / "out.txt"), err = readAll(dir_ / "err.txt");
+    EXPECT_TRUE(contains(c.status == 0 ? out : err, c.said)) << out << err;
+    if (c.status != 0) {
+      EXPECT_EQ(out, "");
+    }
+  }
+  // A star word and the page range: the rows of those pages only.
+  const std::string cmd = "cd '" + dir_.string() + "' && '" + (buildDir_ / "sermota").string() +
+                          "' --export contextes --mots 'fat*' --pages 1-3 CATILINA > out.csv";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const CsvDocument doc = readCsv(readAll(dir_ / "out.csv"));
+  ASSERT_GE(doc.records.size(), 2u);
+  for (std::size_t i = 1; i < doc.records.size(); ++i) {
+    EXPECT_EQ(doc.records[i][7].rfind("fat", 0), 0u) << doc.records[i][7];
+    EXPECT_LE(std::stoi(doc.records[i][2]), 3);
+  }
+}
+
 // The concordance of the contexts holds one row per highlighted word with
 // the reference the screen shows above its sentence.
 TEST_F(BinaryTest, ExportedContextsCarryTheReferencesOfTheScreen) {
