@@ -150,7 +150,10 @@ bool Printer_Setup() {
     Screen_GotoXY(10, 10);
     Screen_ClearEol();
     std::string where = Port_Destination(number, defaultDeviceFile(number));
-    if (where.size() > 55) where = "..." + where.substr(where.size() - 52);
+    const std::string encoding = namesUtf8(encodingOf(number)) ? " (UTF-8)" : "";
+    const std::size_t room = 55 - encoding.size();
+    if (where.size() > room) where = "..." + where.substr(where.size() - (room - 3));
+    where += encoding;
     Screen_Write(cp437("Destination : ") + cp437(where));
   };
 

@@ -290,6 +290,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Every line of the dialogue fits in the work area: nothing wraps onto the
 // start of the next row.
+// The printer dialogue says which printers take UTF-8.
+TEST_F(OutputTest, PrinterSetupTellsAUTF8Printer) {
+  Port_SetDestinationOverride("|lp -d bureau");
+  for (const bool utf8 : {false, true}) {
+    if (utf8) setenv("SERMOTA_PRINTER_ENCODING", "utf-8", 1);
+    addKeys("<Enter><Enter>");
+    ASSERT_TRUE(Printer_Setup());
+    unsetenv("SERMOTA_PRINTER_ENCODING");
+    const std::string said = "Destination : |lp -d bureau" + std::string(utf8 ? " (UTF-8)" : "");
+    EXPECT_EQ(screenRow(12).find(said), 10u) << screenRow(12);
+  }
+  resetPrinterPort();
+}
+
 TEST_F(OutputTest, PrinterSetupLinesStayInsideTheWorkArea) {
   addKeys("<Enter><Enter>");
   ASSERT_TRUE(Printer_Setup());
