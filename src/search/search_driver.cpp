@@ -88,7 +88,8 @@ class SentenceWalk {
         plainChar(ch);
       } else {
         bool nextTaken = false;
-        const MachineEvent event = stepMachine(ch, previous_, charAfter(pos_), nextTaken, false);
+        // An export keeps the key and the analysis of every word shown.
+        const MachineEvent event = stepMachine(ch, previous_, charAfter(pos_), nextTaken, searchCapture().on);
         if (nextTaken) ++pos_;
         if (event == MachineEvent::tagComplete) {
           applyWalkTag();
@@ -139,6 +140,12 @@ class SentenceWalk {
   // last break is word wordCounter_.
   void wordDone() {
     ++wordCounter_;
+    if (searchCapture().on) {
+      MachineState& machine = machineState();
+      Capture_Word(wordCounter_, machine.key.view(), machine.analysis.view());
+      machine.key.clear();
+      machine.analysis.clear();
+    }
     if (charAfter(pos_) == '_') {
       // Bound to the next word: kept until that word is shown. A fourth word
       // in a chain pushes the first one out onto the line.
@@ -446,7 +453,6 @@ void scanText() {
         }
         break;
       case MachineEvent::wordComplete:
-        if (searchCapture().on) Capture_Word(matchState().wordIndex + 1, machine.key.view(), machine.analysis.view());
         matchWord();
         break;
       case MachineEvent::plainText:

@@ -43,7 +43,8 @@ struct SearchCapture {
 SearchCapture& searchCapture();
 
 // Hooks of the search driver while capturing.
-// The word the scan has just read, before the matching engine numbers it k.
+// Word k of the sentence as the display pass counts it (the index the
+// matching engine gave it).
 void Capture_Word(std::int32_t k, std::string_view key, std::string_view analysis);
 // The first visible text of the sentence is about to be written (after its
 // reference line in the contexts).
