@@ -63,7 +63,6 @@ struct Options {
   std::optional<std::pair<std::int32_t, std::int32_t>> pages;
   std::optional<std::int64_t> high, low;
   std::int32_t part = 1;
-  bool partGiven = false;
   std::string startWord;
   bool exclusive = false;
 };
@@ -213,7 +212,6 @@ bool parse(const std::vector<std::string>& args, Options& o) {
     } else if (a == "--partie") {
       ok = number(v, n) && n >= 1 && n <= maxParts;
       o.part = static_cast<std::int32_t>(n);
-      o.partGiven = true;
     } else if (a == "--depuis") {
       o.startWord = cp437(v);
     } else if (a == "--max") {
@@ -271,9 +269,9 @@ bool openCorpus(const std::string& base) {
   std::string names;
   for (int i = 1; i <= s.corpusCount; ++i) {
     const std::string name = s.catalogue[static_cast<std::size_t>(i)].baseName.str();
-    if (folded(name) == folded(cp437(base))) s.corpusIndex = static_cast<std::uint8_t>(i);
     names += (names.empty() ? "" : ", ") + cp437ToUtf8(name);
     if (folded(name) == folded(cp437(base))) {
+      s.corpusIndex = static_cast<std::uint8_t>(i);
       s.corpusBase = name;
       s.headerTitle = s.catalogue[static_cast<std::size_t>(i)].title.view();
     }
