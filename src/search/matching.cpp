@@ -39,6 +39,12 @@ void markLinks(int s, std::string_view links) {
 }
 }  // namespace
 
+bool sameWord(std::string_view listed, std::string_view key) {
+  // "fat*" stands for every key that begins with "fat"; a lone "*" is a word.
+  if (listed.size() > 1 && listed.back() == '*') return key.starts_with(listed.substr(0, listed.size() - 1));
+  return listed == key;
+}
+
 MatchState& matchState() { return match; }
 void resetMatching() { match = MatchState{}; }
 
@@ -50,7 +56,7 @@ bool selectionAccepts(const Selection& sel, std::string_view key, std::string_vi
     if (k == criterionWords) {
       bool found = false;
       const int count = std::min<int>(sel.wordCount, maxWords);
-      for (int w = 1; w <= count && !found; ++w) found = sel.words[static_cast<std::size_t>(w)] == key;
+      for (int w = 1; w <= count && !found; ++w) found = sameWord(sel.words[static_cast<std::size_t>(w)].view(), key);
       if (!found) return false;
       continue;
     }
@@ -116,7 +122,7 @@ bool compiledAccepts(const CompiledSelection& c, std::string_view key, std::stri
     const Selection& sel = selectionState().selections[static_cast<std::size_t>(c.selection)];
     const int count = std::min<int>(sel.wordCount, maxWords);
     for (int w = 1; w <= count; ++w)
-      if (sel.words[static_cast<std::size_t>(w)] == key) return true;
+      if (sameWord(sel.words[static_cast<std::size_t>(w)].view(), key)) return true;
     return false;
   }
   return true;

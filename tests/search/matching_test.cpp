@@ -126,7 +126,7 @@ TEST_F(MatchingTest, CompiledSelectionsAcceptWhatTheSelectionsAccept) {
     for (std::size_t n = random() % (most + 1); n > 0; --n) codes += codeChars[random() % codeChars.size()];
     return codes;
   };
-  const char* const keys[] = {"rosa", "Rosa", "amo", "", "qui"};
+  const char* const keys[] = {"rosa", "Rosa", "amo", "", "qui", "ros*", "*"};
   for (int round = 0; round < 400; ++round) {
     resetSelections();
     resetMatching();
@@ -140,7 +140,7 @@ TEST_F(MatchingTest, CompiledSelectionsAcceptWhatTheSelectionsAccept) {
       for (std::size_t d = 0; d < 10; ++d)
         if (random() % 3 == 0) sel.subtypeCodes[d] = someCodes(2);
       sel.wordCount = static_cast<std::uint8_t>(random() % 3);
-      for (int w = 1; w <= sel.wordCount; ++w) sel.words[static_cast<std::size_t>(w)] = keys[random() % 5];
+      for (int w = 1; w <= sel.wordCount; ++w) sel.words[static_cast<std::size_t>(w)] = keys[random() % 7];
     }
     selectionState().selectionCount = maxSelections;
     compileSelections();
@@ -181,6 +181,29 @@ TEST_F(MatchingTest, WordListComparesTheKeyExactlyAndAllCriteriaMustHold) {
   EXPECT_FALSE(selectionAccepts(sel, "Roma", "211216"));
   // A selection with nothing ticked accepts nothing.
   EXPECT_FALSE(selectionAccepts(Selection{}, "Roma", "211211"));
+}
+
+// A list word ending with "*" stands for every key that begins with what
+// precedes it; the star alone, or inside a word, is an ordinary character.
+TEST_F(MatchingTest, WordListPrefixWithAStar) {
+  struct Case {
+    const char* listed;
+    const char* key;
+    bool same;
+  };
+  const Case cases[] = {
+      {"fat*", "fatum", true},   {"fat*", "fatalis", true}, {"fat*", "fat", true},
+      {"fat*", "Fatum", false},  {"fat*", "infatuo", false}, {"fat*", "fa", false},
+      {"*", "*", true},          {"*", "fatum", false},      {"f*m", "f*m", true},
+      {"f*m", "fatum", false},   {"fatum", "fatu", false},   {"res p*", "res publica", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sameWord(c.listed, c.key), c.same) << c.listed << " / " << c.key;
+  Selection& sel = tick(1, criterionWords);
+  sel.words[1] = "fat*";
+  sel.wordCount = 1;
+  tick(1, criterionCase, "1");
+  EXPECT_TRUE(selectionAccepts(sel, "fatum", "211211"));
+  EXPECT_FALSE(selectionAccepts(sel, "fatum", "211216"));  // the other criteria still hold
 }
 
 TEST_F(MatchingTest, GroupWordsShareOneIndexAndLinksMarkOtherWords) {
