@@ -92,18 +92,26 @@ inline std::int64_t findFirstOf(const std::uint8_t* text, std::int64_t from, std
   return count;
 }
 
+// The bytes of a little-endian word equal to b, each flagged by its high bit
+// and nothing else: ~(((x & 7Fh-bytes) + 7Fh-bytes) | x | 7Fh-bytes) flags
+// exactly the zero bytes of x = word xor b (the sum never carries out of a
+// byte).
+constexpr std::uint64_t equalBytes(std::uint64_t word, std::uint8_t b) {
+  constexpr std::uint64_t ones = 0x0101010101010101ull, lows = 0x7F7F7F7F7F7F7F7Full;
+  const std::uint64_t x = word ^ (ones * b);
+  return ~(((x & lows) + lows) | x | lows);
+}
+
 // The last index before end (0-based) of text whose byte is one of Bytes; -1
-// when there is none. ~(((x & 7Fh-bytes) + 7Fh-bytes) | x | 7Fh-bytes) flags
-// exactly the zero bytes (the sum never carries out of a byte).
+// when there is none.
 template <std::uint8_t... Bytes>
 inline std::int64_t findLastOf(const std::uint8_t* text, std::int64_t end) {
   if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t ones = 0x0101010101010101ull, lows = 0x7F7F7F7F7F7F7F7Full;
     for (; end >= 8; end -= 8) {
       std::uint64_t word;
       std::memcpy(&word, text + end - 8, 8);
       std::uint64_t found = 0;
-      ((found |= ~((((word ^ (ones * Bytes)) & lows) + lows) | (word ^ (ones * Bytes)) | lows)), ...);
+      ((found |= equalBytes(word, Bytes)), ...);
       if (found != 0) return end - 8 + (63 - std::countl_zero(found)) / 8;
     }
   }

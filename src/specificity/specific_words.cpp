@@ -1,6 +1,7 @@
 #include "specificity/specific_words.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -169,7 +170,20 @@ const char* takeWholeRecords(HieListScanner& scanner, const char* p, const char*
     }
     const std::string_view word(record, static_cast<std::size_t>(c - record));
     const char* const fields = ++c;
-    for (std::int32_t skip = scanner.part - 1; skip > 0 && c < end && *c != '*'; ++c)
+    std::int32_t skip = scanner.part - 1;
+    // The fields before the part's, eight bytes at a time while the slashes
+    // of the eight do not reach the part's field and hold no "*".
+    if constexpr (std::endian::native == std::endian::little) {
+      while (skip > 0 && end - c >= 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, c, 8);
+        const auto slashes = static_cast<std::int32_t>(std::popcount(equalBytes(eight, '/')));
+        if (slashes >= skip || equalBytes(eight, '*') != 0) break;
+        skip -= slashes;
+        c += 8;
+      }
+    }
+    for (; skip > 0 && c < end && *c != '*'; ++c)
       if (*c == '/') --skip;
     const char* const fieldStart = c;
     const char* space = nullptr;
