@@ -120,21 +120,47 @@ void joinWordTables(const std::vector<Segment>& segs, const std::vector<std::vec
   }
   // Every word by its first occurrence: (first seen, share, number in the share).
   std::vector<std::pair<std::uint64_t, std::uint64_t>> order;
-  std::size_t characters = 0;
   for (unsigned w = 0; w < workers; ++w) {
-    characters += shares[w].words.arena.size();
     for (std::size_t i = 0; i < shares[w].firstSeen.size(); ++i)
       order.emplace_back(shares[w].firstSeen[i], std::uint64_t{w} << 32 | i);
   }
   std::sort(order.begin(), order.end());
-  WordTable_Reserve(out, order.size(), characters);
-  for (const auto& [first, where] : order) {
+  // The words are distinct: they are laid out in that order side by side,
+  // each at the place the lengths before it give, then indexed.
+  const std::size_t n = order.size();
+  out.start.resize(n);
+  out.length.resize(n);
+  out.hash.resize(n);
+  out.counts.resize(n * partCount);
+  std::uint64_t place = 0;
+  for (std::size_t j = 0; j < n; ++j) {
+    const std::uint64_t where = order[j].second;
     const WordTable& from = shares[where >> 32].words;
     const auto i = static_cast<std::size_t>(where & 0xFFFFFFFFu);
-    const std::size_t id = WordTable_InternHashed(out, WordTable_Word(from, i), from.hash[i]);
-    std::copy_n(from.counts.begin() + static_cast<std::ptrdiff_t>(i * partCount), partCount,
-                out.counts.begin() + static_cast<std::ptrdiff_t>(id * partCount));
+    out.start[j] = place;
+    out.length[j] = from.length[i];
+    out.hash[j] = from.hash[i];
+    place += from.length[i];
   }
+  out.arena.resize(place);
+  const auto layOut = [&](std::size_t begin, std::size_t end) {
+    for (std::size_t j = begin; j < end; ++j) {
+      const std::uint64_t where = order[j].second;
+      const WordTable& from = shares[where >> 32].words;
+      const auto i = static_cast<std::size_t>(where & 0xFFFFFFFFu);
+      const std::string_view word = WordTable_Word(from, i);
+      std::copy(word.begin(), word.end(), out.arena.begin() + static_cast<std::ptrdiff_t>(out.start[j]));
+      std::copy_n(from.counts.begin() + static_cast<std::ptrdiff_t>(i * partCount), partCount,
+                  out.counts.begin() + static_cast<std::ptrdiff_t>(j * partCount));
+    }
+  };
+  {
+    std::vector<std::thread> threads;
+    for (unsigned w = 1; w < workers; ++w) threads.emplace_back(layOut, n * w / workers, n * (w + 1) / workers);
+    layOut(0, n / workers);
+    for (auto& t : threads) t.join();
+  }
+  WordTable_Index(out);
 }
 
 }  // namespace

@@ -41,6 +41,12 @@ void resetWordTable(WordTable& table, std::size_t partCount) {
   table.partCount = partCount == 0 ? 1 : partCount;
 }
 
+void WordTable_Index(WordTable& t) {
+  std::size_t size = 1024;
+  while ((t.hash.size() + 1) * 2 > size) size *= 2;
+  rehash(t, size);
+}
+
 void WordTable_Reserve(WordTable& t, std::size_t words, std::size_t characters) {
   std::size_t size = t.slots.empty() ? 1024 : t.slots.size();
   while ((t.hash.size() + words + 1) * 2 > size) size *= 2;

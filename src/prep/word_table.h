@@ -26,6 +26,9 @@ std::size_t WordTable_Intern(WordTable& table, std::string_view word);
 // (the hash that another table keeps for it).
 std::size_t WordTable_InternHashed(WordTable& table, std::string_view word, std::uint32_t hash);
 std::uint32_t WordTable_Hash(std::string_view word);
+// Builds the index of a table whose words were laid out directly in its
+// vectors (start, length, hash, arena, counts), all of them distinct.
+void WordTable_Index(WordTable& table);
 // Room for `words` distinct words holding `characters` characters in all,
 // so that the table does not grow while they are added.
 void WordTable_Reserve(WordTable& table, std::size_t words, std::size_t characters);
