@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "corpus/block_reader.h"
 #include "corpus/corpus_tables.h"
 #include "corpus/file_access.h"
@@ -290,18 +291,11 @@ void report(const char* label, const Outcome& o, double megabytes, double rgSeco
 }  // namespace
 
 int main(int argc, char** argv) {
-  long megabytes = 100;
-  if (const char* env = std::getenv("SERMOTA_BENCH_MB")) megabytes = std::atol(env);
-  if (argc > 1) megabytes = std::atol(argv[1]);
-  if (megabytes <= 0) {
-    std::fprintf(stderr, "usage: %s [MEGABYTES]\n", argv[0]);
-    return 2;
-  }
+  const long megabytes = benchMegabytes(argc, argv, 100, "[MEGABYTES [rare|frequent]]");
+  if (megabytes == 0) return 2;
   namespace fs = std::filesystem;
-  const char* dirEnv = std::getenv("SERMOTA_BENCH_DIR");
-  const fs::path dir = fs::path(dirEnv ? dirEnv : fs::temp_directory_path().string()) /
-                       ("sermota-ctx-" + std::to_string(std::random_device{}() % 1000000u));
-  fs::create_directories(dir);
+  const fs::path dir = benchFolder("sermota-ctx-", "BENCH.TLM");
+  if (dir.empty()) return 2;
   const fs::path file = dir / "BENCH.TLM";
   {
     std::string text;
