@@ -48,4 +48,4 @@ awk -v w="$WORDS" -v b="$BUILD_S" -v m="$BUILD_KB" -v s="$SORT_S" -v sm="$SORT_K
   printf "LC_ALL=C sort | uniq -c : %.2f s, mémoire de pointe %.0f Mo\n", s, sm / 1024
   printf "rapport build / tri : %.2f (objectif : 0.50 au plus) ; mémoire sous 1 Go : %s\n", b / s, (m > 0 && m < 1048576) ? "oui" : (m == 0 ? "inconnue" : "NON")
 }'
-rm -f "$DIR"/WORDS.TXT "$DIR"/sort.out "$DIR"/*.runs "$DIR"/*.time
+rm -f "$DIR"/WORDS.TXT "$DIR"/sort.out "$DIR"/*.runs "$DIR"/*.time "$DIR"/BENCH.*
