@@ -69,6 +69,11 @@ void Printer_Char(bool& printerOn, std::uint8_t byte) {
   if (!printerOn) interrupted(printerOn);
 }
 
+void Printer_ReportOff() {
+  bool off = false;
+  interrupted(off);
+}
+
 void Printer_Text(bool& printerOn, std::string_view text) {
   for (char c : text) {
     if (!printerOn) return;

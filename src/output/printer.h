@@ -44,6 +44,10 @@ bool Printer_Open(std::uint8_t n);
 // Sends one byte while printerOn holds; on failure shows "Impression
 // interrompue !", closes the file being read by blocks and sets backToMenu.
 void Printer_Char(bool& printerOn, std::uint8_t byte);
+// A print job that cannot start because an earlier failure switched the
+// printer off (printerOn false): "Impression interrompue !" as for a failed
+// byte, and the entry is left.
+void Printer_ReportOff();
 // The characters one by one, stopping after the first failure.
 void Printer_Text(bool& printerOn, std::string_view text);
 // The text, then CR, then LF, each only while printerOn holds.
