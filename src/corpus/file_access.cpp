@@ -128,6 +128,15 @@ void File_ReportMissing(std::string_view name) {
   programState().backToMenu = true;
 }
 
+void File_ReportDamaged(std::string_view name) {
+  std::string text = cp437("Le fichier ");
+  text += name.substr(0, 78);
+  text += cp437(" est endommagé : relancez sermota-prep build.");
+  messageBox(text);
+  programState().stopRequested = true;
+  programState().backToMenu = true;
+}
+
 std::string File_ProgramDir() { return cp437(Host_ExecutableDir()); }
 
 std::string corpusFileName(std::string_view extension) {

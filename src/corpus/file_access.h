@@ -74,6 +74,9 @@ std::string File_ErrorMessage(std::uint8_t code);
 void File_ReportError();
 // Shows "Traitement impossible, le fichier <name> est introuvable."; sets the two flags.
 void File_ReportMissing(std::string_view name);
+// Shows "Le fichier <name> est endommagé : relancez sermota-prep build."
+// (a prepared file whose contents cannot be right); sets the two flags.
+void File_ReportDamaged(std::string_view name);
 // Directory of the running program, with its trailing separator.
 std::string File_ProgramDir();
 // dataDir + corpusBase + "." + extension, cut to 79 characters.
