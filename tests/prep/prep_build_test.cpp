@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "format/collation.h"
+#include "format/index_set.h"
 #include "corpus_scan.h"
 #include "generated_corpus.h"
 #include "index_files.h"
@@ -48,7 +49,7 @@ TEST(PrepBuild, HandMadeCorpusGivesTheHandWrittenFiles) {
   // Nothing else is left behind.
   std::size_t files = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++files;
-  EXPECT_EQ(files, std::size(builtExtensions) + 2);
+  EXPECT_EQ(files, std::size(builtExtensions) + 3);  // the text, the part table, the manifest
   EXPECT_EQ(run({"check", dir.base("MINI")}, &out), prepExitOk) << out;
 }
 
@@ -123,6 +124,60 @@ TEST(PrepBuild, StaleFilesOfAnEarlierBuildAreRemoved) {
   EXPECT_FALSE(fs::exists(dir.path() / "MINI.H3"));
   EXPECT_FALSE(fs::exists(dir.path() / "MINI.PAG"));
   EXPECT_NE(err.find("aucune balise de page"), std::string::npos) << err;
+}
+
+// The manifest names the text, the part table and every file written, each
+// with the size and checksum it has on disk.
+TEST(PrepBuild, ManifestDescribesTheBuiltSet) {
+  ScratchDir dir;
+  copyMini(dir);
+  ASSERT_EQ(run({"build", dir.base("MINI")}), prepExitOk);
+  IndexSet set;
+  ASSERT_TRUE(parseIndexSet(readBytes(dir.path() / "MINI.MAN"), set)) << readBytes(dir.path() / "MINI.MAN");
+  std::vector<std::string> named;
+  for (const IndexSetFile& f : set.files) {
+    SCOPED_TRACE(f.extension);
+    named.push_back(f.extension);
+    const std::string bytes = readBytes(dir.path() / ("MINI." + f.extension));
+    EXPECT_EQ(f.size, bytes.size());
+    EXPECT_EQ(f.checksum, checksumOf(bytes));
+  }
+  // The table of contents is the user's to edit once written: not in the set.
+  EXPECT_EQ(named, (std::vector<std::string>{"TLM", "PAR", "ALP", "MOT", "HIE", "FCO", "H1", "H2", "STA", "PAG"}));
+}
+
+// A build stopped while it renames its files leaves its temporary manifest:
+// check reports the set as unusable, and the next build clears every
+// leftover and completes the set.
+TEST(PrepBuild, InterruptedBuildIsReportedAndTheNextOneClearsItsLeftovers) {
+  ScratchDir dir;
+  copyMini(dir);
+  ASSERT_EQ(run({"build", dir.base("MINI")}), prepExitOk);
+  const std::string oldMan = readBytes(dir.path() / "MINI.MAN");
+  std::string tlm = readBytes(dir.path() / "MINI.TLM");
+  tlm.replace(tlm.find("cano{cano/"), 10, "canto{canto/");
+  writeBytes(dir.path() / "MINI.TLM", tlm);
+  // A folder in the way of the statistics table: the renames stop there,
+  // after the index files already went into place.
+  fs::remove(dir.path() / "MINI.STA");
+  fs::create_directories(dir.path() / "MINI.STA" / "dedans");
+  std::string err;
+  EXPECT_EQ(run({"build", dir.base("MINI")}, nullptr, &err), prepExitFailure);
+  EXPECT_NE(err.find("impossible de renommer"), std::string::npos) << err;
+  EXPECT_NE(readBytes(dir.path() / "MINI.ALP").find("canto"), std::string::npos);
+  EXPECT_EQ(readBytes(dir.path() / "MINI.MAN"), oldMan);
+  EXPECT_TRUE(fs::exists(dir.path() / "MINI.MAN.prep-tmp"));
+  fs::remove_all(dir.path() / "MINI.STA");
+  std::string out;
+  EXPECT_EQ(run({"check", dir.base("MINI")}, &out), prepExitFaults);
+  EXPECT_NE(out.find("MINI.MAN.prep-tmp: reste d'une construction interrompue"), std::string::npos) << out;
+
+  // Leftovers of several builds, whatever file they were for.
+  writeBytes(dir.path() / "MINI.H7.prep-tmp", "old");
+  ASSERT_EQ(run({"build", dir.base("MINI")}, nullptr, &err), prepExitOk) << err;
+  for (const auto& e : fs::directory_iterator(dir.path()))
+    EXPECT_EQ(e.path().filename().string().find("prep-tmp"), std::string::npos) << e.path();
+  EXPECT_EQ(run({"check", dir.base("MINI")}, &out), prepExitOk) << out;
 }
 
 TEST(PrepBuild, UsageAndMissingFilesFailWithStatusTwo) {
