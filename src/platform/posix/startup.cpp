@@ -36,7 +36,8 @@ bool Platform_Start(int argc, char** argv, std::string& error) {
       error = keysFile + " : " + error;
       return false;
     }
-    HeadlessOutputs outputs{envOr("SERMOTA_SCREEN"), envOr("SERMOTA_ATTRS"), envOr("SERMOTA_SCREENS")};
+    // Screens go to SERMOTA_SCREENS as they come; nothing of them is kept.
+    HeadlessOutputs outputs{envOr("SERMOTA_SCREEN"), envOr("SERMOTA_ATTRS"), envOr("SERMOTA_SCREENS"), false};
     Platform_SetBackend(std::make_unique<HeadlessBackend>(std::move(keys), std::move(outputs)));
     return true;
   }
