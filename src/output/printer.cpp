@@ -39,6 +39,17 @@ void interrupted(bool& printerOn) {
   programState().stopRequested = true;
 }
 
+// While the printer takes nothing: the keyboard is still read, and F3 or
+// Esc give the printer up, as does a wait beyond the stall limit.
+// Once given up, the device is not waited for again: its close stops the
+// command at once.
+bool keepWaitingForPrinter(std::int64_t waitedMilliseconds) {
+  while (!printer.givenUp && Kbd_KeyWaiting())
+    if (readKey().isLeave()) printer.givenUp = true;
+  if (waitedMilliseconds >= printer.stallLimitMs) printer.givenUp = true;
+  return !printer.givenUp;
+}
+
 bool anyMarks() {
   for (int s = 1; s <= 3; ++s)
     if (!printer.selectionMarks[static_cast<std::size_t>(s)].on.empty() ||
@@ -59,6 +70,8 @@ void resetPrinter() {
 bool Printer_Open(std::uint8_t n) {
   // A device left open by an interrupted run is closed first.
   if (printer.deviceOpen) Printer_Close();
+  Port_SetWaitHook(&keepWaitingForPrinter);
+  printer.givenUp = false;
   printer.deviceOpen = Port_Open(n, defaultDeviceFile(n));
   return printer.deviceOpen;
 }

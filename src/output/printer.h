@@ -26,6 +26,11 @@ struct PrinterMarks {
 
 struct PrinterState {
   std::uint8_t printerNumber = 1;  // the n of "LPT" + n, 1..9
+  // A printer that takes nothing for this long (a stuck spooler, a command
+  // that does not read) is given up: "Impression interrompue !". F3 or Esc
+  // give it up at once.
+  std::int64_t stallLimitMs = 60000;
+  bool givenUp = false;  // the open device was given up (F3, Esc, the stall limit)
   bool deviceOpen = false;         // Printer_Open succeeded and Printer_Close has not run
   // Marks of selections 1..3 (index 0 unused); empty at start-up.
   std::array<PrinterMarks, 4> selectionMarks{};
