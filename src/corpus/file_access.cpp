@@ -78,6 +78,8 @@ std::int64_t File_Size(FileHandle handle) {
 
 bool File_Exists(std::string_view name) { return Host_Exists(cutName(name)); }
 
+bool File_IsDirectory(std::string_view name) { return Host_IsDirectory(cutName(name)); }
+
 bool File_OpenRead(std::string_view name, FileHandle& handle) {
   return File_Open(name, openReadDenyWrite, handle);
 }

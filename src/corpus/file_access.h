@@ -44,6 +44,8 @@ bool File_Pos(FileHandle handle, std::int64_t& offset);
 std::int64_t File_Size(FileHandle handle);  // 0 on failure
 // A file or a directory of that name exists.
 bool File_Exists(std::string_view name);
+// A directory of that name exists; the last error stays as it was.
+bool File_IsDirectory(std::string_view name);
 bool File_OpenRead(std::string_view name, FileHandle& handle);
 // Reads one 32-byte record; atEnd when no byte was read.
 bool File_ReadRecord(FileHandle handle, std::uint8_t (&record)[32], bool& atEnd);

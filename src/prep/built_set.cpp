@@ -14,8 +14,9 @@ namespace {
 
 std::string temporaryOf(const std::string& path) { return path + std::string(buildTemporarySuffix); }
 
-// Why the last operation on path failed, in French.
-std::string reason(const std::error_code& ec) {
+}  // namespace
+
+std::string prepReason(const std::error_code& ec) {
   switch (static_cast<std::errc>(ec.value())) {
     case std::errc::permission_denied:
     case std::errc::operation_not_permitted:
@@ -40,6 +41,39 @@ std::string reason(const std::error_code& ec) {
       return ec.message();
   }
 }
+
+std::string whyNotAFile(const std::string& path) {
+  std::error_code ec;
+  const fs::file_status st = fs::status(path, ec);
+  if (ec || st.type() == fs::file_type::not_found) {
+    if (st.type() == fs::file_type::not_found || ec == std::errc::no_such_file_or_directory) {
+      // A link that leads nowhere is not a missing file.
+      std::error_code linkError;
+      if (fs::is_symlink(fs::symlink_status(path, linkError))) return "lien symbolique vers un fichier absent";
+      return "introuvable";
+    }
+    return prepReason(ec);
+  }
+  switch (st.type()) {
+    case fs::file_type::regular:
+      return {};
+    case fs::file_type::directory:
+      return "c'est un dossier, pas un fichier";
+    case fs::file_type::fifo:
+      return "c'est un tube nommé (FIFO), pas un fichier ordinaire";
+    case fs::file_type::socket:
+      return "c'est une prise (socket), pas un fichier ordinaire";
+    case fs::file_type::block:
+    case fs::file_type::character:
+      return "c'est un périphérique, pas un fichier ordinaire";
+    default:
+      return "ce n'est pas un fichier ordinaire";
+  }
+}
+
+namespace {
+
+std::string reason(const std::error_code& ec) { return prepReason(ec); }
 
 std::string errnoReason() { return reason(std::error_code(errno, std::generic_category())); }
 

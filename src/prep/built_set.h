@@ -4,6 +4,7 @@
 #pragma once
 
 #include <ostream>
+#include <system_error>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,14 @@ using OutputFile = std::pair<std::string, const std::string*>;
 // Failures are told on err.
 bool writeFilesInPlace(const std::vector<OutputFile>& files, const std::vector<std::string>& obsolete,
                        std::ostream& err);
+
+// Why the last file operation failed, in French ("permission refusée",
+// "système de fichiers en lecture seule", ...).
+std::string prepReason(const std::error_code& ec);
+// Empty when path names a regular file (through links); otherwise why it
+// cannot be read as one: missing, a folder, a loop of links, a FIFO or a
+// device (which would leave the tool waiting), ...
+std::string whyNotAFile(const std::string& path);
 
 // Removes what an interrupted build of base left: BASE.*.prep-tmp beside it.
 // False, told on err, when one of them cannot go (a folder of that name, a

@@ -1,5 +1,6 @@
 #include "prep_tool.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
@@ -67,15 +68,23 @@ std::string basePath(std::string base) {
   return base;
 }
 
+// Says on err why path cannot be read as a file; true when it can be tried.
+bool readableFile(const std::string& path, std::ostream& err) {
+  const std::string why = whyNotAFile(path);
+  if (why.empty()) return true;
+  if (why == "introuvable")
+    err << "sermota-prep : fichier " << path << " introuvable\n";
+  else
+    err << "sermota-prep : " << path << " ne peut être lu : " << why << "\n";
+  return false;
+}
+
 bool readWholeFile(const std::string& path, std::string& bytes, std::uintmax_t limit, std::ostream& err) {
   std::error_code ec;
-  if (!fs::exists(path, ec)) {
-    err << "sermota-prep : fichier " << path << " introuvable\n";
-    return false;
-  }
+  if (!readableFile(path, err)) return false;
   const std::uintmax_t size = fs::file_size(path, ec);
-  if (ec || fs::is_directory(path, ec)) {
-    err << "sermota-prep : " << path << " n'est pas un fichier lisible\n";
+  if (ec) {
+    err << "sermota-prep : " << path << " ne peut être lu : " << prepReason(ec) << "\n";
     return false;
   }
   if (size > limit) {
@@ -84,7 +93,8 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::uintmax_t l
   }
   File f(std::fopen(path.c_str(), "rb"));
   if (!f) {
-    err << "sermota-prep : impossible d'ouvrir " << path << "\n";
+    err << "sermota-prep : impossible d'ouvrir " << path << " : "
+        << prepReason(std::error_code(errno, std::generic_category())) << "\n";
     return false;
   }
   bytes.resize(static_cast<std::size_t>(size));
@@ -114,14 +124,12 @@ bool scanCorpus(const std::string& base, const PrepOptions& options, CorpusScan&
   readPartTable(parBytes, parName, parts, faults);
 
   std::error_code ec;
-  if (!fs::exists(tlmName, ec) || fs::is_directory(tlmName, ec)) {
-    err << "sermota-prep : fichier " << tlmName << " introuvable\n";
-    return false;
-  }
+  if (!readableFile(tlmName, err)) return false;
   const std::uintmax_t size = fs::file_size(tlmName, ec);
   File f(std::fopen(tlmName.c_str(), "rb"));
   if (!f || ec) {
-    err << "sermota-prep : impossible d'ouvrir " << tlmName << "\n";
+    err << "sermota-prep : impossible d'ouvrir " << tlmName << " : "
+        << prepReason(ec ? ec : std::error_code(errno, std::generic_category())) << "\n";
     return false;
   }
   unsigned threads = options.threads;

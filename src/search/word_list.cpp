@@ -99,7 +99,17 @@ void keepList(const std::string& fileName, const Selection& selection) {
     tellNotSaved();
     return;
   }
-  if (!saveWordList(fileName, selection)) File_ReportError();
+  if (saveWordList(fileName, selection)) return;
+  // A folder left where the list is first written blocks every save: said
+  // by name, since "Accès refusé." alone tells the user nothing to do.
+  const std::string temporary = temporaryName(fileName);
+  if (File_IsDirectory(temporary)) {
+    messageBox(cp437("Liste non enregistrée : un dossier occupe le nom de son fichier temporaire ") + temporary +
+               cp437(" ; supprimez-le."));
+    programState().stopRequested = true;
+    return;
+  }
+  File_ReportError();
 }
 
 // Clears rows 2 to 25 and hands the work area back.

@@ -1,6 +1,9 @@
 // The file primitives over DOS-like handles: names found whatever their case,
 // the DOS error codes of failures, the program's directory, corpus file names
 // and the reports of failed operations.
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -9,6 +12,7 @@
 #include "data_dir_fixture.h"
 #include "platform/codepage.h"
 #include "platform/host_files.h"
+#include "support/file_size_limit.h"
 #include "ui/dialogs.h"
 
 namespace {
@@ -200,6 +204,40 @@ TEST_F(FileAccessTest, FailuresGiveTheirDosCode) {
   EXPECT_EQ(File_Size(200), 0);
 }
 
+// A FIFO, a device or a socket where a data file is expected would hang the
+// open or never end: whatever reads or writes it, it is refused at once as
+// access denied, and nothing of it is changed.
+TEST_F(FileAccessTest, WhatIsNotARegularFileIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo(path("CORP.TLM").c_str(), 0644), 0);
+  fs::create_symlink(path("CORP.TLM"), path("LIEN.ALP"));
+  FileHandle h = 0;
+  LineReader reader;
+  struct Case {
+    const char* name;
+    std::function<bool()> operation;
+  };
+  const Case cases[] = {
+      {"FIFO read", [&] { return File_OpenRead(path("CORP.TLM"), h); }},
+      {"FIFO read as a text", [&] { return File_OpenText(path("CORP.TLM"), reader); }},
+      {"FIFO behind a link", [&] { return File_OpenRead(path("LIEN.ALP"), h); }},
+      {"FIFO written", [&] { return File_Open(path("CORP.TLM"), 0x01, h); }},
+      {"FIFO created over", [&] { return File_Create(path("CORP.TLM"), 0x20, h); }},
+      {"FIFO as a word list", [&] { return File_CreateText(path("LIEN.ALP"), h); }},
+      {"device read", [&] { return File_OpenRead("/dev/zero", h); }},
+      {"device written", [&] { return File_Open("/dev/null", 0x01, h); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetFileAccess();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(c.operation());
+    EXPECT_EQ(File_LastError(), 5);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(Host_OpenCount(), 0);
+  }
+  EXPECT_TRUE(fs::is_fifo(path("CORP.TLM")));
+}
+
 TEST_F(FileAccessTest, ClosingTwiceIsABadHandle) {
   writeFile("PLAIN.TXT", "abc");
   FileHandle h = 0;
@@ -224,9 +262,9 @@ TEST_F(FileAccessTest, TooManyOpenFilesAndResetClosesThemAll) {
 }
 
 TEST_F(FileAccessTest, AWriteThatDoesNotReachTheDiskFails) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this host";
   FileHandle h = 0;
-  ASSERT_TRUE(File_Open("/dev/full", 0x01, h));
+  ASSERT_TRUE(File_Create(path("PLEIN.TXT"), 0x20, h));
+  const FileSizeLimit full(0);
   std::uint16_t n = 99;
   EXPECT_FALSE(File_Write(h, "abc", 3, n));
   EXPECT_EQ(File_LastError(), 29);

@@ -2,7 +2,11 @@
 // corpus, and consistent with independently known counts for generated ones.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -197,6 +201,53 @@ TEST(PrepBuild, UsageAndMissingFilesFailWithStatusTwo) {
   writeBytes(dir.path() / "NONE.PAR", "a/b/K=1\r\n");
   EXPECT_EQ(run({"check", dir.base("NONE")}, &out, &err), prepExitFailure);
   EXPECT_NE(err.find("NONE.TLM introuvable"), std::string::npos) << err;
+}
+
+// What stands where a source file is expected says why it cannot be read,
+// at once: a FIFO would leave the tool waiting for a writer.
+TEST(PrepBuild, SourcesThatAreNoFilesSayWhy) {
+  struct Case {
+    const char* name;
+    const char* file;
+    std::function<void(const fs::path&)> make;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"a FIFO for the text", "MINI.TLM", [](const fs::path& p) { ::mkfifo(p.c_str(), 0644); },
+       "MINI.TLM ne peut être lu : c'est un tube nommé (FIFO)"},
+      {"a FIFO for the part table", "MINI.PAR", [](const fs::path& p) { ::mkfifo(p.c_str(), 0644); },
+       "MINI.PAR ne peut être lu : c'est un tube nommé (FIFO)"},
+      {"a folder for the text", "MINI.TLM", [](const fs::path& p) { fs::create_directory(p); },
+       "MINI.TLM ne peut être lu : c'est un dossier"},
+      {"a loop of links for the text", "MINI.TLM",
+       [](const fs::path& p) {
+         fs::create_symlink(p.string() + ".b", p);
+         fs::create_symlink(p, p.string() + ".b");
+       },
+       "MINI.TLM ne peut être lu : trop de liens symboliques (boucle ?)"},
+      {"a link to nothing for the text", "MINI.TLM",
+       [](const fs::path& p) { fs::create_symlink(p.string() + ".absent", p); },
+       "MINI.TLM ne peut être lu : lien symbolique vers un fichier absent"},
+  };
+  for (const Case& c : cases) {
+    for (const char* command : {"build", "check"}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + command);
+      ScratchDir dir;
+      copyMini(dir);
+      fs::remove(dir.path() / c.file);
+      c.make(dir.path() / c.file);
+      std::string out, err;
+      const auto start = std::chrono::steady_clock::now();
+      EXPECT_EQ(run({command, dir.base("MINI")}, &out, &err), prepExitFailure);
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+      EXPECT_NE(err.find(c.said), std::string::npos) << err;
+    }
+  }
+  ScratchDir dir;
+  ::mkfifo((dir.path() / "SOURCE.TXT").c_str(), 0644);
+  std::string err;
+  EXPECT_EQ(run({"import", dir.base("SOURCE.TXT"), dir.base("CIBLE.TXT")}, nullptr, &err), prepExitFailure);
+  EXPECT_NE(err.find("c'est un tube nommé"), std::string::npos) << err;
 }
 
 TEST(PrepBuild, IndexByVisibleForm) {
