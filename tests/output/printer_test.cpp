@@ -159,7 +159,7 @@ TEST_F(PrinterTest, PrinterThatCannotBeOpenedIsReportedAndPrintingStops) {
   Out_Begin();
   EXPECT_FALSE(programState().printerOn);
   EXPECT_TRUE(programState().backToMenu);
-  EXPECT_EQ(waitsShowing("Impression impossible sur LPT1"), 1);
+  EXPECT_EQ(waitsShowing("Impression impossible sur LPT1 : Chemin non trouvé."), 1);
   Out_Line("rien");
   Out_End();
   EXPECT_EQ(keysLeft(), 0u);

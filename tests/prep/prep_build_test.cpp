@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -248,6 +249,19 @@ TEST(PrepBuild, SourcesThatAreNoFilesSayWhy) {
   std::string err;
   EXPECT_EQ(run({"import", dir.base("SOURCE.TXT"), dir.base("CIBLE.TXT")}, nullptr, &err), prepExitFailure);
   EXPECT_NE(err.find("c'est un tube nommé"), std::string::npos) << err;
+}
+
+// A folder the tool may not write into: the build says so, and why.
+TEST(PrepBuild, ReadOnlyFolderSaysWhyNothingCanBeCreated) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  ScratchDir dir;
+  copyMini(dir);
+  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  std::string err;
+  EXPECT_EQ(run({"build", dir.base("MINI")}, nullptr, &err), prepExitFailure);
+  fs::permissions(dir.path(), fs::perms::owner_all);
+  EXPECT_NE(err.find("impossible de créer"), std::string::npos) << err;
+  EXPECT_NE(err.find(": permission refusée"), std::string::npos) << err;
 }
 
 TEST(PrepBuild, IndexByVisibleForm) {

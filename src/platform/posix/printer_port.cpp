@@ -153,7 +153,13 @@ bool openFile(const std::string& path) {
   // Non-blocking: a FIFO nobody reads does not hang the open (it fails), and
   // its writes are waited on as a command's are.
   const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
-  if (fd < 0) return fail(errno);
+  if (fd < 0) {
+    const int error = errno;
+    // A folder that is missing on the way is a path not found (3), not a
+    // file not found (2): the file is created when only it is missing.
+    if (error == ENOENT) return fail(ENOTDIR);
+    return fail(error);
+  }
   port.fd = fd;
   port.child = -1;
   return true;
