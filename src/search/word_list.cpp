@@ -55,10 +55,10 @@ void trimEntry(BString<wordLength>& word) {
 }
 
 // The name of the file written before it takes the list's name: the same
-// name with the extension $$$, or, for a name cut short by a very long start
-// directory, with another last character (never the list's own name).
+// name with the extension $$$, or, for a name without the extension .DAT,
+// with another last character (never the list's own name).
 std::string temporaryName(const std::string& fileName) {
-  std::string name = fileName.substr(0, maxFileName);
+  std::string name = fileName;
   if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".DAT") == 0) return name.substr(0, name.size() - 3) + "$$$";
   if (name.empty()) return "$";
   name.back() = name.back() == '$' ? '#' : '$';
@@ -143,7 +143,7 @@ std::string wordListFileName(int s) {
   name += static_cast<char>('0' + s);
   name += static_cast<char>(64 + ps.corpusIndex);
   name += ".DAT";
-  return BString<79>(name).str();
+  return name;
 }
 
 bool loadWordList(const std::string& fileName, Selection& selection) {

@@ -147,20 +147,24 @@ TEST_F(FileAccessTest, CreatingANameThatExistsInAnotherCaseReplacesThatFile) {
   EXPECT_TRUE(fs::exists(dir_ + "/Neuf.Dat"));
 }
 
-TEST_F(FileAccessTest, NamesAreCutTo79Characters) {
-  const std::size_t room = maxFileName - programState().dataDir.size();
-  ASSERT_GT(room, 12u) << "temporary folder too deep";
-  const std::string name(room, 'n');
-  writeFile(name, "z");
-  const std::string longName = path(name) + "EXTRA.PART";
-  EXPECT_TRUE(File_Exists(longName));
+// Host paths are used whole, however deep the folder: no DOS cut.
+TEST_F(FileAccessTest, LongNamesAreUsedWhole) {
+  const std::string deep = std::string(90, 'd') + "/" + std::string(90, 'e');
+  fs::create_directories(dir_ + "/" + deep);
+  const std::string name = path(deep + "/CATAL.DAT");
+  ASSERT_GT(name.size(), 200u);
+  writeFile(deep + "/CATAL.DAT", "z");
+  EXPECT_TRUE(File_Exists(name));
   FileHandle h = 0;
-  EXPECT_TRUE(File_OpenRead(longName, h));
+  ASSERT_TRUE(File_OpenRead(name, h));
+  EXPECT_EQ(File_Size(h), 1);
   File_Close(h);
-  // And created under the cut name.
-  ASSERT_TRUE(File_Create(path(std::string(room, 'm')) + "TAIL", 0x20, h));
+  ASSERT_TRUE(File_Create(path(deep + "/NOUVEAU.DAT"), 0x20, h));
   File_Close(h);
-  EXPECT_TRUE(fs::exists(path(std::string(room, 'm'))));
+  EXPECT_TRUE(fs::exists(path(deep + "/NOUVEAU.DAT")));
+  EXPECT_TRUE(File_Rename(path(deep + "/NOUVEAU.DAT"), path(deep + "/RENOMME.DAT")));
+  EXPECT_TRUE(File_Delete(path(deep + "/RENOMME.DAT")));
+  EXPECT_FALSE(fs::exists(path(deep + "/RENOMME.DAT")));
 }
 
 TEST_F(FileAccessTest, FailuresGiveTheirDosCode) {
@@ -302,7 +306,7 @@ TEST_F(FileAccessTest, ReportErrorShowsTheFrenchTextAndStops) {
   }
 }
 
-TEST_F(FileAccessTest, ReportMissingCutsTheNameTo78Characters) {
+TEST_F(FileAccessTest, ReportMissingShowsALongNameByItsEnd) {
   HeadlessBackend& backend = startHeadless("<F3>");
   resetProgramState();
   const std::string name = std::string(70, 'a') + std::string(20, 'z');  // 90 characters
@@ -311,14 +315,14 @@ TEST_F(FileAccessTest, ReportMissingCutsTheNameTo78Characters) {
   EXPECT_TRUE(programState().backToMenu);
   EXPECT_EQ(keysLeft(), 0u);
 
-  // The name's first 78 characters, split where a line is full, nothing else lost.
+  // "..." and the name's last 75 characters, where the file's own name is,
+  // split where a line is full.
   ASSERT_EQ(backend.waitScreens().size(), 1u);
   const std::string shown = backend.waitScreens().front();
   EXPECT_NE(shown.find("║ Traitement impossible, le fichier" + std::string(29, ' ') + "║"), std::string::npos)
       << shown;
-  EXPECT_NE(shown.find("║ " + std::string(60, 'a') + "  ║"), std::string::npos);
-  EXPECT_NE(shown.find("║ " + std::string(10, 'a') + std::string(8, 'z') + " est introuvable."), std::string::npos);
-  EXPECT_EQ(shown.find("zzzzzzzzz"), std::string::npos);
+  EXPECT_NE(shown.find("║ ..." + std::string(55, 'a') + "zz  ║"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("║ " + std::string(18, 'z') + " est introuvable."), std::string::npos) << shown;
 }
 
 TEST_F(FileAccessTest, ProgramDirIsTheExecutablesDirectoryWithItsSeparator) {
@@ -330,10 +334,10 @@ TEST_F(FileAccessTest, ProgramDirIsTheExecutablesDirectoryWithItsSeparator) {
   }
 }
 
-TEST_F(FileAccessTest, CorpusFileNamesAreCutTo79Characters) {
+TEST_F(FileAccessTest, CorpusFileNamesKeepTheWholeFolder) {
   EXPECT_EQ(corpusFileName("STA"), path("CORP.STA"));
-  programState().dataDir = std::string(75, 'd') + "/";
-  EXPECT_EQ(corpusFileName("STA"), std::string(75, 'd') + "/COR");
+  programState().dataDir = std::string(300, 'd') + "/";
+  EXPECT_EQ(corpusFileName("STA"), std::string(300, 'd') + "/CORP.STA");
 }
 
 }  // namespace

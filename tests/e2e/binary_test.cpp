@@ -127,6 +127,31 @@ TEST_F(BinaryTest, ChangingCorpusSwitchesTheHeaderTitle) {
   EXPECT_TRUE(contains(headers.back(), "Premier corpus"));
 }
 
+// Installed in a folder far deeper than any DOS name: the program finds its
+// catalogue and the corpus files beside it, and reads their part tables.
+TEST_F(BinaryTest, RunsFromAFolderOfAnyDepth) {
+  const fs::path deep = dir_ / std::string(70, 'p') / std::string(70, 'q') / std::string(70, 'r');
+  fs::create_directories(deep);
+  ASSERT_GT(deep.string().size(), 220u);
+  fs::copy_file(buildDir_ / "sermota", deep / "sermota");
+  writeAll(deep / "CATAL.DAT", "UN\r\nPremier corpus\r\nDEUX\r\nSecond corpus\r\n");
+  for (const char* base : {"UN", "DEUX"})
+    writeAll(deep / (std::string(base) + ".PAR"), "Partie une/Une/Epa=1\r\nPartie deux/Deux/Epa=2\r\n");
+  writeAll(deep / "UN.STA", "3/2/1/*0/0/0/*0/0/0/*0/0/0/*0/0/0/*0/0/0/*0/0/0/*0/0/0/*0/0/0/*0/0/0/*0/0/0/*0/0/0/*"
+                            "3/2/1/*");
+  // The first corpus, its frequency table (entry 9), then the exit line.
+  std::string keys = "<Enter>";
+  for (int i = 0; i < 8; ++i) keys += "<Down>";
+  keys += "<Enter><Esc><Down><Down><Down><Down><Enter>";
+  const Outcome table = run(deep / "sermota", keys);
+  EXPECT_EQ(table.status, 0);
+  ASSERT_GE(table.screens.size(), 3u);
+  EXPECT_TRUE(contains(row(table.screens[0], 1), "CHOIX DU CORPUS")) << table.screens[0];
+  bool shown = false;
+  for (const std::string& screen : table.screens) shown = shown || contains(screen, "│    TOTAL      │        2      │");
+  EXPECT_TRUE(shown) << table.screens.back();
+}
+
 TEST_F(BinaryTest, MissingCatalogueIsReportedAndEndsTheProgram) {
   const fs::path bin = installBinary();
   const Outcome r = run(bin, "x");

@@ -112,7 +112,7 @@ TEST_F(WordListTest, FileNameComesFromSelectionAndCorpusOnly) {
       {1, 1, "/home/eleve/", "/home/eleve/LISTE1A.DAT"},
       {3, 2, "/home/eleve/", "/home/eleve/LISTE3B.DAT"},
       {2, 16, "", "LISTE2P.DAT"},
-      {1, 1, longDir, longDir.substr(0, 79)},  // names are held in 79 characters
+      {1, 1, longDir, longDir + "LISTE1A.DAT"},  // a deep start folder is kept whole
   };
   for (const Case& c : cases) {
     programState().startDir = c.startDir;
