@@ -401,3 +401,73 @@ void TerminalRenderer::render(const VideoState& video, std::string& out) {
   if (cursorShown_ != 1) out += caps_.cursorVisible;
   cursorShown_ = 1;
 }
+
+namespace {
+
+// Characters of a UTF-8 text.
+std::size_t charCount(std::string_view utf8) {
+  std::size_t n = 0;
+  for (const char c : utf8)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+// The first `chars` characters of a UTF-8 text.
+std::string firstChars(std::string_view utf8, std::size_t chars) {
+  std::size_t i = 0, n = 0;
+  for (; i < utf8.size(); ++i) {
+    if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) {
+      if (n == chars) break;
+      ++n;
+    }
+  }
+  return std::string(utf8.substr(0, i));
+}
+
+// The text wrapped at blanks in lines of `width` characters; false when a
+// word is wider than that.
+bool wrapText(std::string_view text, std::size_t width, std::vector<std::string>& lines) {
+  lines.clear();
+  std::string line;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view word = text.substr(start, end - start);
+    start = end + 1;
+    if (word.empty()) continue;
+    if (charCount(word) > width) return false;
+    if (line.empty()) {
+      line = word;
+    } else if (charCount(line) + 1 + charCount(word) <= width) {
+      line += ' ';
+      line += word;
+    } else {
+      lines.push_back(line);
+      line = word;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> tooSmallMessage(int columns, int rows) {
+  if (columns < 1 || rows < 1) return {};
+  const std::string size = std::to_string(columns) + " × " + std::to_string(rows);
+  // No blank inside "80 × 25" where a line may break in the shorter texts.
+  const std::string texts[] = {
+      "Agrandissez la fenêtre à 80 × 25 au moins (actuellement " + size + ").",
+      "Agrandissez la fenêtre à 80×25 au moins (" + size + ").",
+      "Agrandissez la fenêtre à 80×25 au moins.",
+      "Fenêtre trop petite : 80×25 au moins.",
+      "80×25 au moins",
+  };
+  // The last column stays free: a terminal may scroll when it is written.
+  const std::size_t width = static_cast<std::size_t>(columns > 1 ? columns - 1 : 1);
+  std::vector<std::string> lines;
+  for (const std::string& text : texts)
+    if (wrapText(text, width, lines) && lines.size() <= static_cast<std::size_t>(rows)) return lines;
+  return {firstChars("80×25", width)};
+}

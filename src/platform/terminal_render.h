@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "text_screen.h"
 
@@ -18,6 +19,13 @@ enum class ColourDepth { none, ansi8, ansi16, palette256, trueColour };
 // NO_COLOR variables of the environment. No colours at all when terminfo
 // names fewer than 8 or NO_COLOR is set and not empty.
 ColourDepth chooseColourDepth(int colours, bool rgb, std::string_view colorterm, std::string_view noColor);
+
+// The message shown while the terminal is smaller than 80 × 25, given its
+// size: lines of UTF-8 text, at most `rows` of them, none reaching the last
+// column (a terminal may scroll when it is written). The full text is
+// wrapped at blanks; when it cannot fit, a shorter one is taken, down to
+// "80×25" cut to the width.
+std::vector<std::string> tooSmallMessage(int columns, int rows);
 
 // What the renderer needs of the terminal, as terminfo gives it (padding
 // removed). The defaults are those of an xterm with 256 colours, so that the

@@ -348,13 +348,11 @@ void TerminalBackend::showTooSmall() {
   tooSmallRows_ = rows;
   const TerminalCaps& caps = renderer_.caps();
   std::string out = caps.attrsOff + caps.clearScreen + caps.cursorInvisible;
-  out += "Agrandissez la fenêtre à 80 × 25 au moins";
-  if (rows > 1) {
-    out += Terminfo_Format(caps.cursorAddress, 1, 0);
-  } else {
-    out += ' ';
+  const std::vector<std::string> lines = tooSmallMessage(cols, rows);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    out += Terminfo_Format(caps.cursorAddress, static_cast<int>(i), 0);
+    out += lines[i];
   }
-  out += "(actuellement " + std::to_string(cols) + " × " + std::to_string(rows) + ").";
   writeAll(hold.outFd, out);
   renderer_.invalidate();
 }

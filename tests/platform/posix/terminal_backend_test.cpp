@@ -252,6 +252,12 @@ TEST_F(PtyTest, ATooSmallTerminalShowsAMessageAndKeysWaitForTheScreen) {
   ASSERT_TRUE(waitFor([&] { return output.find("Bonjour") != std::string::npos; }));
   resize(60, 20);
   ASSERT_TRUE(waitFor([&] { return output.find("Agrandissez la fenêtre à 80 × 25") != std::string::npos; }));
+  // A window of one row: the message is one that fits it.
+  output.clear();
+  resize(40, 1);
+  ASSERT_TRUE(waitFor([&] { return output.find("Fenêtre trop petite : 80×25 au moins.") != std::string::npos; }))
+      << output;
+  EXPECT_EQ(output.find("actuellement"), std::string::npos);
   type("x");  // typed blind: dropped
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
   pump(10);
