@@ -48,7 +48,21 @@ struct TerminalCaps {
   // xenl the terminal's bottom-right cell cannot be written without scrolling.
   bool autoMargins = true;
   bool eatNewlineGlitch = true;
+  // The terminal's character set is UTF-8. Otherwise letters are sent as
+  // plain ASCII (accents dropped) and the box-drawing characters, blocks and
+  // arrows through the terminal's line-drawing set (acsc, entered with smacs
+  // and left with rmacs), or as ASCII ("+", "-", "|", "#") when it has none.
+  bool utf8 = true;
+  std::string lineDrawingChars;  // acsc: pairs of a VT100 line-drawing letter and the terminal's
+  std::string enterLineDrawing;  // smacs
+  std::string exitLineDrawing;   // rmacs
 };
+
+// The character set of the locale names UTF-8 (as nl_langinfo(CODESET) gives it).
+bool namesUtf8(std::string_view codeset);
+// A UTF-8 text (the program's own messages to the terminal) in plain ASCII:
+// accented letters without their accent, "×" as "x", any other character "?".
+std::string asciiText(std::string_view utf8);
 
 struct Rgb {
   std::uint8_t r, g, b;
@@ -114,6 +128,16 @@ class TerminalRenderer {
   // no bold) to another without resetting the terminal's attributes first.
   std::array<std::string, 256> coloursOnly_;
   bool coloursOnlyUsable_ = false;
+  // What is sent for each code-page-437 byte; lineDrawing when it is a
+  // letter of the terminal's line-drawing set.
+  struct Glyph {
+    std::array<char, 4> bytes{};
+    std::uint8_t length = 0;
+    bool lineDrawing = false;
+  };
+  std::array<Glyph, 256> glyphs_{};
+  // The line-drawing set is in force on the terminal: 1 yes, 0 no, -1 unknown.
+  int lineDrawingOn_ = -1;
   std::array<Cell, screenColumns * screenRows> shown_{};
   bool valid_ = false;
   bool shownMono_ = false;
