@@ -152,6 +152,41 @@ TEST_F(BinaryTest, RunsFromAFolderOfAnyDepth) {
   EXPECT_TRUE(shown) << table.screens.back();
 }
 
+// A corpus whose files mix two builds (a build stopped while it renamed its
+// files: new indexes, the statistics of the build before) is refused with the
+// reason, not listed with the wrong totals.
+TEST_F(BinaryTest, CorpusThatMixesTwoBuildsIsRefused) {
+  const fs::path prep = buildDir_ / "sermota-prep";
+  if (!fs::exists(prep)) GTEST_SKIP() << "sermota-prep absent du dossier de build";
+  const fs::path bin = installBinary();
+  const fs::path mini = fs::path(SERMOTA_SOURCE_DIR) / "tests/prep/fixtures/mini";
+  fs::copy_file(mini / "MINI.TLM", dir_ / "UN.TLM");
+  fs::copy_file(mini / "MINI.PAR", dir_ / "UN.PAR");
+  writeAll(dir_ / "CATAL.DAT", "UN\r\nPremier corpus\r\n");
+  const std::string build = "'" + prep.string() + "' build '" + (dir_ / "UN").string() + "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(build.c_str()), 0);
+  const std::string oldSta = readAll(dir_ / "UN.STA");
+  writeAll(dir_ / "UN.TLM", readAll(dir_ / "UN.TLM") + cp437("Vir{vir/202111} bonus{bonus/511111} est{sum/1700103111}.\r\n"));
+  ASSERT_EQ(std::system(build.c_str()), 0);
+  ASSERT_NE(readAll(dir_ / "UN.STA"), oldSta);
+  // Entry 9 (the frequency table) on the set as built, then on the mixed one.
+  const std::string keys = "<Down><Down><Down><Down><Down><Down><Down><Down><Enter><Esc><Down><Down><Down><Enter>";
+  const Outcome sound = run(bin, keys);
+  EXPECT_EQ(sound.status, 0);
+  bool table = false;
+  for (const std::string& screen : sound.screens) table = table || contains(screen, "OCCURRENCES");
+  EXPECT_TRUE(table);
+  writeAll(dir_ / "UN.STA", oldSta);
+  const Outcome mixed = run(bin, keys);
+  EXPECT_EQ(mixed.status, 0);
+  bool refused = false;
+  for (const std::string& screen : mixed.screens) {
+    EXPECT_FALSE(contains(screen, "OCCURRENCES")) << screen;
+    refused = refused || contains(screen, "Les index de ce corpus ne correspondent pas");
+  }
+  EXPECT_TRUE(refused);
+}
+
 TEST_F(BinaryTest, MissingCatalogueIsReportedAndEndsTheProgram) {
   const fs::path bin = installBinary();
   const Outcome r = run(bin, "x");
