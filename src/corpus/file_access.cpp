@@ -120,28 +120,25 @@ bool File_FreeSpace(std::string_view dir, std::int64_t& bytes) { return Host_Fre
 
 std::uint8_t File_LastError() { return Host_LastError(); }
 
-void File_ReportError() {
-  messageBox(File_ErrorMessage(File_LastError()));
+namespace {
+
+// A message box about the file, then the entry stops.
+void reportAbout(const std::string& text) {
+  messageBox(text);
   programState().stopRequested = true;
   programState().backToMenu = true;
 }
 
+}  // namespace
+
+void File_ReportError() { reportAbout(File_ErrorMessage(File_LastError())); }
+
 void File_ReportMissing(std::string_view name) {
-  std::string text = cp437("Traitement impossible, le fichier ");
-  text += shownName(name);
-  text += cp437(" est introuvable.");
-  messageBox(text);
-  programState().stopRequested = true;
-  programState().backToMenu = true;
+  reportAbout(cp437("Traitement impossible, le fichier ") + shownName(name) + cp437(" est introuvable."));
 }
 
 void File_ReportDamaged(std::string_view name) {
-  std::string text = cp437("Le fichier ");
-  text += shownName(name);
-  text += cp437(" est endommagé : relancez sermota-prep build.");
-  messageBox(text);
-  programState().stopRequested = true;
-  programState().backToMenu = true;
+  reportAbout(cp437("Le fichier ") + shownName(name) + cp437(" est endommagé : relancez sermota-prep build."));
 }
 
 std::string File_ProgramDir() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backend.h"
+#include "ega.h"
 
 // Turns key-script notation into key presses: names in angle brackets
 // (<Enter> <Esc> <Tab> <BS> <Del> <Up> <Down> <Left> <Right> <PgUp> <PgDn>
@@ -26,6 +27,8 @@ struct HeadlessOutputs {
   // for tests in the same process, not for the scripted runs of the program,
   // which may wait on millions of screens.
   bool keepScreens = true;
+  // Each wait for a key in graphics mode writes the frame as framesDir/frame-NNNN.png.
+  std::string framesDir;
 };
 
 class HeadlessBackend : public Backend {
@@ -49,6 +52,11 @@ class HeadlessBackend : public Backend {
   const std::vector<std::string>& waitScreens() const { return waitScreens_; }
   // The attributes of those screens (Screen_DumpAttrs), in the same order.
   const std::vector<std::string>& waitAttrs() const { return waitAttrs_; }
+  // Frames of the waits in graphics mode, kept from the call on (tests).
+  void keepFrames() { keepFrames_ = true; }
+  const std::vector<EgaFrame>& waitFrames() const { return waitFrames_; }
+  // Waits that happened in graphics mode.
+  int graphicsWaits() const { return graphicsWaits_; }
 
  private:
   std::vector<KeyEvent> keys_;
@@ -59,4 +67,7 @@ class HeadlessBackend : public Backend {
   std::vector<KeyEvent> typedAhead_;
   std::size_t nextTyped_ = 0;
   std::unique_ptr<std::ofstream> screens_;  // the screens file, open while the run lasts
+  bool keepFrames_ = false;
+  std::vector<EgaFrame> waitFrames_;
+  int graphicsWaits_ = 0;
 };
