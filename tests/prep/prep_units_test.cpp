@@ -105,6 +105,37 @@ TEST(PrepScan, CountsTheWordsTheSharedScannerReads) {
   }
 }
 
+// Indexed by visible form, a word is what plain text gives since the last
+// word break, line end or sentence end; "^" escapes a sentence end into the
+// form and is itself left out.
+TEST(PrepScan, VisibleFormsEndAtBreaksLineEndsAndSentenceEnds) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"a b\xff" "c)d,e;f{x/2}.\r\n", "f"},
+      {"ab\rcd{x/2}.\r\n", "cd"},
+      {"ab\ncd{x/2}.\r\n", "cd"},
+      {"ab.cd{x/2}.\r\n", "cd"},
+      {"ab\xa8" "cd{x/2}.\r\n", "cd"},
+      {"M^.{x/2}.\r\n", "M."},
+      {"a^b^\xad" "c{x/2}.\r\n", "ab\xad" "c"},
+  };
+  PrepPartTable parts;
+  PrepFaults parFaults;
+  ASSERT_TRUE(readPartTable("Livre un/I/Liv=1\r\n", "T.PAR", parts, parFaults));
+  PrepOptions byForm;
+  byForm.indexByForm = true;
+  for (const auto& [tlm, word] : cases) {
+    SCOPED_TRACE(tlm);
+    CorpusScan scan;
+    PrepFaults faults;
+    beginScan(scan, parts, "T.TLM", byForm);
+    scanChunk(scan, tlm, faults);
+    endScan(scan, faults);
+    EXPECT_EQ(faults.faultCount, 0u) << (faults.faults.empty() ? "" : faults.faults.front().message);
+    ASSERT_EQ(WordTable_Size(scan.words), 1u);
+    EXPECT_EQ(WordTable_Word(scan.words, 0), word);
+  }
+}
+
 // Everything one pass finds, as text: the faults with their places, the
 // words with their counts by part, the page tags.
 std::string scanInChunks(const std::string& tlm, const std::vector<std::size_t>& cuts) {
