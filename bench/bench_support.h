@@ -9,8 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "corpus/file_access.h"  // maxFileName
-
 // Megabytes of generated text: SERMOTA_BENCH_MB, then the first argument,
 // else the default; 0 (after a usage line) when that is not a positive number.
 inline long benchMegabytes(int argc, char** argv, long fallback, const char* usage) {
@@ -24,18 +22,12 @@ inline long benchMegabytes(int argc, char** argv, long fallback, const char* usa
   return megabytes;
 }
 
-// A fresh folder under SERMOTA_BENCH_DIR, else the system's temporary
-// folder; empty (after a message) when the program could not name the file
-// `name` in it (names are cut to 79 characters).
-inline std::filesystem::path benchFolder(std::string_view prefix, std::string_view name) {
+// A fresh folder under SERMOTA_BENCH_DIR, else the system's temporary folder.
+inline std::filesystem::path benchFolder(std::string_view prefix) {
   namespace fs = std::filesystem;
   const char* dirEnv = std::getenv("SERMOTA_BENCH_DIR");
   const fs::path dir = fs::path(dirEnv ? dirEnv : fs::temp_directory_path().string()) /
                        (std::string(prefix) + std::to_string(std::random_device{}() % 1000000u));
-  if ((dir / name).string().size() > maxFileName) {
-    std::fprintf(stderr, "path too long: %s\n", (dir / name).c_str());
-    return {};
-  }
   fs::create_directories(dir);
   return dir;
 }

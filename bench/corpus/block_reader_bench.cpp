@@ -64,8 +64,7 @@ int main(int argc, char** argv) {
   if (megabytes == 0) return 2;
 
   namespace fs = std::filesystem;
-  const fs::path dir = benchFolder("sermota-bench-", "BENCH.TLM");
-  if (dir.empty()) return 2;
+  const fs::path dir = benchFolder("sermota-bench-");
   const fs::path file = dir / "BENCH.TLM";
 
   std::int64_t size = 0;

@@ -294,8 +294,7 @@ int main(int argc, char** argv) {
   const long megabytes = benchMegabytes(argc, argv, 100, "[MEGABYTES [rare|frequent]]");
   if (megabytes == 0) return 2;
   namespace fs = std::filesystem;
-  const fs::path dir = benchFolder("sermota-ctx-", "BENCH.TLM");
-  if (dir.empty()) return 2;
+  const fs::path dir = benchFolder("sermota-ctx-");
   const fs::path file = dir / "BENCH.TLM";
   {
     std::string text;
