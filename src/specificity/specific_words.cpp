@@ -177,7 +177,8 @@ const char* takeWholeRecords(HieListScanner& scanner, const char* p, const char*
       while (skip > 0 && end - c >= 8) {
         std::uint64_t eight;
         std::memcpy(&eight, c, 8);
-        const auto slashes = static_cast<std::int32_t>(std::popcount(equalBytes(eight, '/')));
+        // One high bit per slash: their count by a multiply (no population-count instruction needed).
+        const auto slashes = static_cast<std::int32_t>(((equalBytes(eight, '/') >> 7) * 0x0101010101010101ull) >> 56);
         if (slashes >= skip || equalBytes(eight, '*') != 0) break;
         skip -= slashes;
         c += 8;
