@@ -75,91 +75,94 @@ void scanSegment(const std::string& name, const PrepPartTable& parts, const Prep
   seg.readOk = left == 0;
 }
 
+// Calls work(k) for k in [0, n), each in a thread of its own.
+template <typename Work>
+void eachInThread(std::size_t n, Work work) {
+  std::vector<std::thread> threads;
+  for (std::size_t k = 1; k < n; ++k) threads.emplace_back(work, k);
+  if (n > 0) work(std::size_t{0});
+  for (auto& t : threads) t.join();
+}
+
 // The word tables of the segments joined into out, which is empty: the
 // words in the order in which interning them segment after segment would
 // number them (by their first occurrence), the counts of each segment's part
 // slot p added to part targets[k][p]. Each worker joins the words of one
-// range of hash values; their tables are then laid end to end in that order.
+// range of hash values and notes, at the place of each word's first
+// occurrence in its segment, where the word is in its share; the words are
+// then laid out side by side, segment after segment, in that order.
 void joinWordTables(const std::vector<Segment>& segs, const std::vector<std::vector<std::size_t>>& targets,
                     unsigned workers, WordTable& out) {
   const std::size_t partCount = out.partCount;
-  struct Share {
-    WordTable words;
-    std::vector<std::uint64_t> firstSeen;  // segment << 32 | its number there, for each word
-  };
-  std::vector<Share> shares(workers);
+  std::vector<WordTable> shares(workers);
+  // firstAt[k][i]: share << 32 | number in the share, plus one, of word i of
+  // segment k when segment k has its first occurrence; 0 otherwise.
+  std::vector<std::vector<std::uint64_t>> firstAt(segs.size());
+  eachInThread(segs.size(), [&](std::size_t k) { firstAt[k].assign(WordTable_Size(segs[k].scan.words), 0); });
   const auto shareOf = [workers](std::uint32_t hash) {
     return static_cast<unsigned>((std::uint64_t{hash >> 8} * workers) >> 24);
   };
-  const auto join = [&](unsigned w) {
-    Share& share = shares[w];
-    resetWordTable(share.words, partCount);
+  eachInThread(workers, [&](std::size_t w) {
+    WordTable& share = shares[w];
+    resetWordTable(share, partCount);
     std::size_t words = 0, characters = 0;
     for (const Segment& seg : segs) {
       words += WordTable_Size(seg.scan.words) / workers + 1;
       characters += seg.scan.words.arena.size() / workers + 1;
     }
-    WordTable_Reserve(share.words, words, characters);
+    WordTable_Reserve(share, words, characters);
     for (std::size_t k = 0; k < segs.size(); ++k) {
       const WordTable& from = segs[k].scan.words;
       for (std::size_t i = 0; i < WordTable_Size(from); ++i) {
         if (shareOf(from.hash[i]) != w) continue;
-        const std::size_t before = WordTable_Size(share.words);
-        const std::size_t id = WordTable_InternHashed(share.words, WordTable_Word(from, i), from.hash[i]);
-        if (id == before) share.firstSeen.push_back(std::uint64_t{k} << 32 | i);
+        const std::size_t before = WordTable_Size(share);
+        const std::size_t id = WordTable_InternHashed(share, WordTable_Word(from, i), from.hash[i]);
+        if (id == before) firstAt[k][i] = (std::uint64_t{w} << 32 | id) + 1;
         for (std::size_t p = 1; p <= from.partCount; ++p)
-          share.words.counts[id * partCount + targets[k][p] - 1] += WordTable_Count(from, i, p);
+          share.counts[id * partCount + targets[k][p] - 1] += WordTable_Count(from, i, p);
       }
     }
-  };
-  {
-    std::vector<std::thread> threads;
-    for (unsigned w = 1; w < workers; ++w) threads.emplace_back(join, w);
-    join(0);
-    for (auto& t : threads) t.join();
+  });
+  // The words and characters that each segment brings first, then where they go.
+  std::vector<std::size_t> firstWords(segs.size() + 1), firstCharacters(segs.size() + 1);
+  eachInThread(segs.size(), [&](std::size_t k) {
+    std::size_t n = 0, characters = 0;
+    for (const std::uint64_t at : firstAt[k])
+      if (at != 0) {
+        ++n;
+        characters += shares[(at - 1) >> 32].length[static_cast<std::uint32_t>(at - 1)];
+      }
+    firstWords[k + 1] = n;
+    firstCharacters[k + 1] = characters;
+  });
+  for (std::size_t k = 0; k < segs.size(); ++k) {
+    firstWords[k + 1] += firstWords[k];
+    firstCharacters[k + 1] += firstCharacters[k];
   }
-  // Every word by its first occurrence: (first seen, share, number in the share).
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> order;
-  for (unsigned w = 0; w < workers; ++w) {
-    for (std::size_t i = 0; i < shares[w].firstSeen.size(); ++i)
-      order.emplace_back(shares[w].firstSeen[i], std::uint64_t{w} << 32 | i);
-  }
-  std::sort(order.begin(), order.end());
-  // The words are distinct: they are laid out in that order side by side,
-  // each at the place the lengths before it give, then indexed.
-  const std::size_t n = order.size();
+  const std::size_t n = firstWords.back();
   out.start.resize(n);
   out.length.resize(n);
   out.hash.resize(n);
   out.counts.resize(n * partCount);
-  std::uint64_t place = 0;
-  for (std::size_t j = 0; j < n; ++j) {
-    const std::uint64_t where = order[j].second;
-    const WordTable& from = shares[where >> 32].words;
-    const auto i = static_cast<std::size_t>(where & 0xFFFFFFFFu);
-    out.start[j] = place;
-    out.length[j] = from.length[i];
-    out.hash[j] = from.hash[i];
-    place += from.length[i];
-  }
-  out.arena.resize(place);
-  const auto layOut = [&](std::size_t begin, std::size_t end) {
-    for (std::size_t j = begin; j < end; ++j) {
-      const std::uint64_t where = order[j].second;
-      const WordTable& from = shares[where >> 32].words;
-      const auto i = static_cast<std::size_t>(where & 0xFFFFFFFFu);
+  out.arena.resize(firstCharacters.back());
+  eachInThread(segs.size(), [&](std::size_t k) {
+    std::size_t j = firstWords[k];
+    std::uint64_t place = firstCharacters[k];
+    for (const std::uint64_t at : firstAt[k]) {
+      if (at == 0) continue;
+      const WordTable& from = shares[(at - 1) >> 32];
+      const auto i = static_cast<std::uint32_t>(at - 1);
       const std::string_view word = WordTable_Word(from, i);
-      std::copy(word.begin(), word.end(), out.arena.begin() + static_cast<std::ptrdiff_t>(out.start[j]));
+      out.start[j] = place;
+      out.length[j] = from.length[i];
+      out.hash[j] = from.hash[i];
+      std::copy(word.begin(), word.end(), out.arena.begin() + static_cast<std::ptrdiff_t>(place));
       std::copy_n(from.counts.begin() + static_cast<std::ptrdiff_t>(i * partCount), partCount,
                   out.counts.begin() + static_cast<std::ptrdiff_t>(j * partCount));
+      place += word.size();
+      ++j;
     }
-  };
-  {
-    std::vector<std::thread> threads;
-    for (unsigned w = 1; w < workers; ++w) threads.emplace_back(layOut, n * w / workers, n * (w + 1) / workers);
-    layOut(0, n / workers);
-    for (auto& t : threads) t.join();
-  }
+  });
   WordTable_Index(out);
 }
 
