@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "format/collation.h"
+#include "format/text.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ struct Entry {
   std::uint32_t id = 0;
 };
 
-std::uint64_t packed(const std::string& folded, std::size_t from, std::size_t count) {
+std::uint64_t packed(std::string_view folded, std::size_t from, std::size_t count) {
   std::uint64_t v = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t at = from + i;
@@ -40,20 +41,35 @@ void inSlices(std::size_t n, unsigned slices, Work work) {
 std::vector<std::uint32_t> wordsInCollationOrder(const WordTable& words, unsigned threads) {
   const std::size_t n = WordTable_Size(words);
   const unsigned slices = n < 20000 ? 1u : std::max(1u, std::min(threads, 16u));
-  std::vector<CollationKey> keys(n);
+  // The folded forms side by side, collationWidth bytes for each word
+  // (foldForCollation without a string for each word).
+  std::string folded(n * collationWidth, '\0');
+  std::vector<std::uint8_t> foldedLength(n);
   std::vector<Entry> entries(n);
+  const auto foldedOf = [&](std::size_t i) {
+    return std::string_view(folded).substr(i * collationWidth, foldedLength[i]);
+  };
   inSlices(n, slices, [&](std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) {
-      keys[i] = collationKey(WordTable_Word(words, i));
-      const std::string& f = keys[i].folded;
-      entries[i] = {std::uint64_t{keys[i].otherGroup} << 56 | packed(f, 0, 7), packed(f, 7, 8),
+      char* out = folded.data() + i * collationWidth;
+      std::size_t length = 0;
+      for (const char ch : WordTable_Word(words, i).substr(0, collationWidth)) {
+        const std::uint8_t c = capitalOf(static_cast<std::uint8_t>(ch));
+        if (!isFoldedAway(c)) out[length++] = static_cast<char>(c);
+      }
+      foldedLength[i] = static_cast<std::uint8_t>(length);
+      const std::string_view f = foldedOf(i);
+      entries[i] = {std::uint64_t{!inLetterGroup(f)} << 56 | packed(f, 0, 7), packed(f, 7, 8),
                     static_cast<std::uint32_t>(i)};
     }
   });
+  // collationLess: group (in high), folded form, then the word cut to collationWidth.
   const auto less = [&](const Entry& a, const Entry& b) {
     if (a.high != b.high) return a.high < b.high;
     if (a.low != b.low) return a.low < b.low;
-    return collationLess(keys[a.id], keys[b.id]);
+    const std::string_view fa = foldedOf(a.id), fb = foldedOf(b.id);
+    if (fa != fb) return fa < fb;
+    return WordTable_Word(words, a.id).substr(0, collationWidth) < WordTable_Word(words, b.id).substr(0, collationWidth);
   };
   // Each slice sorted by its own thread, then neighbouring slices merged,
   // the merges of a round side by side.
