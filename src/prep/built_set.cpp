@@ -5,9 +5,10 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <thread>
+#include <utility>
 
 #include "format/index_set.h"
+#include "task_pool.h"
 
 namespace fs = std::filesystem;
 
@@ -209,15 +210,12 @@ std::string manifestOf(std::vector<IndexSetFile> sources, const BuiltCorpus& bui
   const std::size_t first = set.files.size();
   for (const BuiltFile& file : built.files)
     if (file.extension != indexSetExtension) set.files.push_back({file.extension, file.bytes.size(), 0});
-  // The checksums of the built files side by side, each in a thread.
-  std::vector<std::thread> workers;
+  // The checksums of the built files side by side.
+  std::vector<std::pair<IndexSetFile*, const BuiltFile*>> pieces;
   std::size_t at = first;
-  for (const BuiltFile& file : built.files) {
-    if (file.extension == indexSetExtension) continue;
-    IndexSetFile& f = set.files[at++];
-    workers.emplace_back([&f, &file] { f.checksum = checksumOf(file.bytes); });
-  }
-  for (auto& worker : workers) worker.join();
+  for (const BuiltFile& file : built.files)
+    if (file.extension != indexSetExtension) pieces.emplace_back(&set.files[at++], &file);
+  runPieces(pieces.size(), [&](std::size_t k) { pieces[k].first->checksum = checksumOf(pieces[k].second->bytes); });
   return writeIndexSet(set);
 }
 

@@ -9,6 +9,7 @@
 #include "format/index_record.h"
 #include "format/table_lines.h"
 #include "specificity/specificity.h"
+#include "task_pool.h"
 #include "word_order.h"
 
 namespace {
@@ -172,12 +173,7 @@ void writeAlpAndMot(const IndexWords& w, std::string& alp, std::string& mot) {
       appendRecord(text[k], w, w.alphabetical[j], nullptr);
     }
   };
-  {
-    std::vector<std::thread> workers;
-    for (std::size_t k = 1; k < slices; ++k) workers.emplace_back(writeSlice, k);
-    writeSlice(0);
-    for (auto& worker : workers) worker.join();
-  }
+  runPieces(slices, writeSlice);
   std::size_t size = 0;
   for (const std::string& t : text) size += t.size();
   alp.reserve(size);
@@ -238,12 +234,7 @@ std::string writeHie(const IndexWords& w) {
       appendRecord(hieSlices[k], w, id, &marks);
     }
   };
-  {
-    std::vector<std::thread> workers;
-    for (std::size_t k = 1; k < slices; ++k) workers.emplace_back(makeSlice, k);
-    makeSlice(0);
-    for (auto& worker : workers) worker.join();
-  }
+  runPieces(slices, makeSlice);
   std::string hie;
   for (const auto& slice : hieSlices) hie += slice;
   return hie;
@@ -338,24 +329,22 @@ void buildCorpusFiles(const CorpusScan& scan, BuiltCorpus& out, PrepFaults& faul
   out = BuiltCorpus{};
   const IndexWords w = indexWords(scan);
   out.distinctWords = w.total.size();
-  // The writers read the words and nothing else: each runs in a thread of
-  // its own (the specificities of HIE in several), the files in their order.
+  // The writers read the words and nothing else: they run side by side (the
+  // specificities of HIE in several slices), the files in their order.
   out.files.push_back({"ALP", {}});
   out.files.push_back({"MOT", {}});
   out.files.push_back({"HIE", {}});
   out.files.push_back({"FCO", {}});
   for (std::size_t p = 1; p <= w.parts; ++p) out.files.push_back({"H" + std::to_string(p), {}});
   out.files.push_back({"STA", {}});
-  {
-    std::vector<std::thread> writers;
-    writers.emplace_back([&] { writeAlpAndMot(w, out.files[0].bytes, out.files[1].bytes); });
-    writers.emplace_back([&] { out.files[3].bytes = writeFco(w); });
-    for (std::size_t p = 1; p <= w.parts; ++p)
-      writers.emplace_back([&, p] { out.files[3 + p].bytes = writePartIndex(w, p); });
-    writers.emplace_back([&] { out.files[4 + w.parts].bytes = writeSta(w); });
-    out.files[2].bytes = writeHie(w);
-    for (auto& writer : writers) writer.join();
-  }
+  // HIE first: its slices are the longest piece.
+  runPieces(w.parts + 4, [&](std::size_t k) {
+    if (k == 0) out.files[2].bytes = writeHie(w);
+    else if (k == 1) writeAlpAndMot(w, out.files[0].bytes, out.files[1].bytes);
+    else if (k == 2) out.files[3].bytes = writeFco(w);
+    else if (k == 3) out.files[4 + w.parts].bytes = writeSta(w);
+    else out.files[k].bytes = writePartIndex(w, k - 3);
+  });
   std::string pag;
   out.pageTables = makePageTables(scan.pageTags, scan.machine.offset, pag, out.noPageTables);
   if (out.pageTables) out.files.push_back({"PAG", std::move(pag)});

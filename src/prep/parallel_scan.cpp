@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <thread>
 #include <vector>
+
+#include "task_pool.h"
 
 namespace {
 
@@ -75,15 +76,6 @@ void scanSegment(const std::string& name, const PrepPartTable& parts, const Prep
   seg.readOk = left == 0;
 }
 
-// Calls work(k) for k in [0, n), each in a thread of its own.
-template <typename Work>
-void eachInThread(std::size_t n, Work work) {
-  std::vector<std::thread> threads;
-  for (std::size_t k = 1; k < n; ++k) threads.emplace_back(work, k);
-  if (n > 0) work(std::size_t{0});
-  for (auto& t : threads) t.join();
-}
-
 // The word tables of the segments joined into out, which is empty: the
 // words in the order in which interning them segment after segment would
 // number them (by their first occurrence), the counts of each segment's part
@@ -98,11 +90,11 @@ void joinWordTables(const std::vector<Segment>& segs, const std::vector<std::vec
   // firstAt[k][i]: share << 32 | number in the share, plus one, of word i of
   // segment k when segment k has its first occurrence; 0 otherwise.
   std::vector<std::vector<std::uint64_t>> firstAt(segs.size());
-  eachInThread(segs.size(), [&](std::size_t k) { firstAt[k].assign(WordTable_Size(segs[k].scan.words), 0); });
+  runPieces(segs.size(), [&](std::size_t k) { firstAt[k].assign(WordTable_Size(segs[k].scan.words), 0); });
   const auto shareOf = [workers](std::uint32_t hash) {
     return static_cast<unsigned>((std::uint64_t{hash >> 8} * workers) >> 24);
   };
-  eachInThread(workers, [&](std::size_t w) {
+  runPieces(workers, [&](std::size_t w) {
     WordTable& share = shares[w];
     resetWordTable(share, partCount);
     std::size_t words = 0, characters = 0;
@@ -125,7 +117,7 @@ void joinWordTables(const std::vector<Segment>& segs, const std::vector<std::vec
   });
   // The words and characters that each segment brings first, then where they go.
   std::vector<std::size_t> firstWords(segs.size() + 1), firstCharacters(segs.size() + 1);
-  eachInThread(segs.size(), [&](std::size_t k) {
+  runPieces(segs.size(), [&](std::size_t k) {
     std::size_t n = 0, characters = 0;
     for (const std::uint64_t at : firstAt[k])
       if (at != 0) {
@@ -145,7 +137,7 @@ void joinWordTables(const std::vector<Segment>& segs, const std::vector<std::vec
   out.hash.resize(n);
   out.counts.resize(n * partCount);
   out.arena.resize(firstCharacters.back());
-  eachInThread(segs.size(), [&](std::size_t k) {
+  runPieces(segs.size(), [&](std::size_t k) {
     std::size_t j = firstWords[k];
     std::uint64_t place = firstCharacters[k];
     for (const std::uint64_t at : firstAt[k]) {
@@ -177,13 +169,8 @@ bool parallelScan(const std::string& name, std::uintmax_t size, const PrepPartTa
     segs[k].start = points[k];
     segs[k].end = k + 1 < points.size() ? points[k + 1] : total;
   }
-  {
-    std::vector<std::thread> workers;
-    for (std::size_t k = 0; k < segs.size(); ++k)
-      workers.emplace_back(scanSegment, std::cref(name), std::cref(parts), std::cref(options), k + 1 == segs.size(),
-                           std::ref(segs[k]));
-    for (auto& w : workers) w.join();
-  }
+  runPieces(segs.size(),
+            [&](std::size_t k) { scanSegment(name, parts, options, k + 1 == segs.size(), segs[k]); });
   for (const Segment& seg : segs)
     if (!seg.readOk || seg.faults.faultCount > 0 || seg.scan.stopped) return false;
 

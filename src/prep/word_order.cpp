@@ -1,10 +1,10 @@
 #include "word_order.h"
 
 #include <algorithm>
-#include <thread>
 
 #include "format/collation.h"
 #include "format/text.h"
+#include "task_pool.h"
 
 namespace {
 
@@ -27,13 +27,10 @@ std::uint64_t packed(std::string_view folded, std::size_t from, std::size_t coun
   return v;
 }
 
-// Calls work(from, to) on `slices` consecutive slices of [0, n), each in a thread.
+// Calls work(from, to) on `slices` consecutive slices of [0, n), side by side.
 template <typename Work>
 void inSlices(std::size_t n, unsigned slices, Work work) {
-  std::vector<std::thread> threads;
-  for (unsigned k = 1; k < slices; ++k) threads.emplace_back(work, n * k / slices, n * (k + 1) / slices);
-  work(std::size_t{0}, n / slices);
-  for (auto& t : threads) t.join();
+  runPieces(slices, [&](std::size_t k) { work(n * k / slices, n * (k + 1) / slices); });
 }
 
 }  // namespace
@@ -80,14 +77,12 @@ std::vector<std::uint32_t> wordsInCollationOrder(const WordTable& words, unsigne
               less);
   });
   for (std::size_t width = 1; width < slices; width *= 2) {
-    std::vector<std::thread> merges;
-    for (std::size_t k = 0; k + width < slices; k += 2 * width) {
-      const auto at = [&](std::size_t b) { return entries.begin() + static_cast<std::ptrdiff_t>(bounds[b]); };
-      merges.emplace_back([&, k, width, at] {
-        std::inplace_merge(at(k), at(k + width), at(std::min<std::size_t>(k + 2 * width, slices)), less);
-      });
-    }
-    for (auto& t : merges) t.join();
+    const auto at = [&](std::size_t b) { return entries.begin() + static_cast<std::ptrdiff_t>(bounds[b]); };
+    const std::size_t merges = (slices - width + 2 * width - 1) / (2 * width);
+    runPieces(merges, [&](std::size_t m) {
+      const std::size_t k = m * 2 * width;
+      std::inplace_merge(at(k), at(k + width), at(std::min<std::size_t>(k + 2 * width, slices)), less);
+    });
   }
   std::vector<std::uint32_t> order(n);
   for (std::size_t i = 0; i < n; ++i) order[i] = entries[i].id;
