@@ -14,6 +14,21 @@ void rehash(WordTable& t, std::size_t size) {
   }
 }
 
+// a[0, n) == b[0, n), eight bytes at a time: index words are short, and a
+// call of memcmp costs more than the comparison.
+bool sameBytes(const char* a, const char* b, std::size_t n) {
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) return false;
+  }
+  for (; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 void grow(WordTable& t) { rehash(t, t.slots.empty() ? 1024 : t.slots.size() * 2); }
 
 }  // namespace
@@ -72,8 +87,7 @@ std::size_t WordTable_InternHashed(WordTable& t, std::string_view word, std::uin
     if (slot == 0) break;
     if (static_cast<std::uint32_t>(slot >> 32) == h) {
       const std::size_t i = static_cast<std::uint32_t>(slot) - 1;
-      if (t.length[i] == word.size() && std::memcmp(t.arena.data() + t.start[i], word.data(), word.size()) == 0)
-        return i;
+      if (t.length[i] == word.size() && sameBytes(t.arena.data() + t.start[i], word.data(), word.size())) return i;
     }
     s = (s + 1) & mask;
   }
