@@ -2,6 +2,7 @@
 // the text check reads the words the program's scanner reads.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "format/annotated_scanner.h"
 #include "generated_corpus.h"
 #include "part_table.h"
+#include "task_pool.h"
 #include "word_table.h"
 
 namespace {
@@ -45,6 +47,29 @@ TEST(PrepWordTable, CountsSurviveGrowth) {
     EXPECT_EQ(WordTable_Count(t, i, 1), 1u) << w;
     EXPECT_EQ(WordTable_Count(t, i, 2), w == "w42" ? 2u : 1u) << w;
     EXPECT_EQ(WordTable_Total(t, i), w == "w42" ? 4u : 3u) << w;
+  }
+}
+
+// Every piece runs once and the call returns only when all have, also when
+// the pieces themselves run batches (as the writers do) and batches come
+// from several threads of the pool at once.
+TEST(PrepTaskPool, EveryPieceRunsOnceAndNestedBatchesFinish) {
+  for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{97}}) {
+    std::vector<std::atomic<int>> runs(count);
+    runPieces(count, [&](std::size_t k) { ++runs[k]; });
+    for (std::size_t k = 0; k < count; ++k) EXPECT_EQ(runs[k].load(), 1) << count << " " << k;
+  }
+  constexpr std::size_t outer = 24, inner = 40;
+  for (int round = 0; round < 20; ++round) {
+    std::vector<std::atomic<int>> runs(outer * inner);
+    std::atomic<std::size_t> outersDone{0};
+    runPieces(outer, [&](std::size_t k) {
+      runPieces(inner, [&](std::size_t j) { ++runs[k * inner + j]; });
+      for (std::size_t j = 0; j < inner; ++j) EXPECT_EQ(runs[k * inner + j].load(), 1);
+      ++outersDone;
+    });
+    EXPECT_EQ(outersDone.load(), outer);
+    for (std::size_t i = 0; i < runs.size(); ++i) ASSERT_EQ(runs[i].load(), 1) << round << " " << i;
   }
 }
 
