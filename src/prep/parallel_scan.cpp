@@ -230,7 +230,5 @@ bool parallelScan(const std::string& name, std::uintmax_t size, const PrepPartTa
   if (openWords > 0 || out.occurrences == 0) return false;
   joinWordTables(segs, targets, threads < 1 ? 1 : threads, out.words);
   out.machine.offset = total;
-  // The segments' tables are given back side by side.
-  runPieces(segs.size(), [&](std::size_t k) { segs[k].scan = CorpusScan{}; });
   return true;
 }
