@@ -414,15 +414,15 @@ namespace {
 
 // Bytes that none of the checks cares about in each of the states plain
 // (1), key (2) and analysis (4): printable ASCII except what changes the
-// state, ends a sentence, escapes the next byte, or is a fault there. In
-// plain text the word breaks among them (8) only end the visible form.
+// state, ends a sentence or a visible word, escapes the next byte, or is a
+// fault there.
 struct OrdinaryBytes {
   std::array<std::uint8_t, 256> mask{};
   OrdinaryBytes() {
     for (unsigned c = 0x20; c < 0x7F; ++c) {
       const auto b = static_cast<unsigned char>(c);
       if (b == '<' || b == '>' || b == '{' || b == '}' || b == '^' || isSentenceEnd(b)) continue;
-      mask[b] = static_cast<std::uint8_t>(1 | (b == '/' ? 0 : 2) | 4 | (endsVisibleForm(b) ? 8 : 0));
+      mask[b] = static_cast<std::uint8_t>((endsVisibleForm(b) ? 0 : 1) | (b == '/' ? 0 : 2) | 4);
     }
   }
 };
@@ -444,19 +444,9 @@ void scanOrdinaryRun(TlmMachine& m, const unsigned char* data, std::size_t from,
   ScannerState& sc = m.scanner;
   const std::string_view run(reinterpret_cast<const char*>(data + from), to - from);
   if (sc.state == State::plainText) {
-    // The visible form starts again after the run's last word break (none
-    // of its bytes is "^", nor the byte before it).
-    std::string_view tail = run;
-    for (std::size_t k = run.size(); k-- > 0;)
-      if (ordinaryBytes.mask[data[from + k]] & 8) {
-        m.form.clear();
-        m.formOverflow = false;
-        tail = run.substr(k + 1);
-        break;
-      }
     const std::size_t room = m.form.size() < 64 ? 64 - m.form.size() : 0;
-    m.form.append(tail.substr(0, room));
-    if (tail.size() > room) m.formOverflow = true;
+    m.form.append(run.substr(0, room));
+    if (run.size() > room) m.formOverflow = true;
   } else {
     const std::uint8_t overflowBefore = sc.overflow;
     const std::size_t kept = scanCollectRun(sc, run);
