@@ -3,7 +3,7 @@
 #   make test  builds everything and runs every test
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev tmux xz-utils
+PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev tmux xz-utils zlib1g-dev liblzma-dev
 
 .PHONY: all deps configure build run test bench sanitize clean
 
