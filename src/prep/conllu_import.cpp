@@ -97,7 +97,7 @@ struct FileResult {
   PrepFaults faults;
   std::vector<Sentence> sentences;
   TextChanges changes;
-  std::uint64_t words = 0, splits = 0, escaped = 0, endsAdded = 0, droppedLinks = 0;
+  std::uint64_t words = 0, splits = 0, escaped = 0, bracketsReplaced = 0, endsAdded = 0, droppedLinks = 0;
   bool hasCitation = false;  // CitationHierarchy or Ref
 };
 
@@ -178,20 +178,26 @@ Citation citationOf(const ConlluWord& w) {
   return c;
 }
 
-// Writes a visible form: sentence ends escaped with "^"; a byte that would
-// open or close a tag or an annotation is refused.
+// Writes a visible form: sentence ends escaped with "^", the brackets that
+// would open or close a tag or an annotation written as square or round
+// ones (editions mark supplied words <so>); a control character is refused.
 bool writeForm(std::string& out, std::string_view form, FileResult& r, std::int64_t line, std::int64_t column,
                bool punctuation) {
   std::uint64_t changed = 0;
   const std::string text = conlluToCp437(form, changed);
   r.changes.formsTransliterated += changed;
-  for (const char ch : text) {
+  for (char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
-    if (c == '<' || c == '>' || c == '{' || c == '}' || c < 0x20 || c == 0x7F) {
+    if (c < 0x20 || c == 0x7F) {
+      char code[8];
+      std::snprintf(code, sizeof code, "0x%02X", c);
       addFault(r.faults, r.path, line, column,
-               std::string("caractère « ") + (c < 0x20 || c == 0x7F ? std::string("?") : std::string(1, ch)) +
-                   " » dans la forme « " + std::string(form) + " » : il ouvrirait ou fermerait une balise ou une annotation");
+               std::string("caractère de contrôle ") + code + " dans la forme « " + std::string(form) + " »");
       return false;
+    }
+    if (c == '<' || c == '>' || c == '{' || c == '}') {
+      ch = c == '<' ? '[' : c == '>' ? ']' : c == '{' ? '(' : ')';
+      ++r.bracketsReplaced;
     }
     if (!punctuation && isSentenceEnd(c)) {
       out += '^';
@@ -361,11 +367,12 @@ void renderSentence(const ConlluSentence& s, bool fileHasPunctuation, FileResult
       if (to >= 0) {
         const auto j = static_cast<std::size_t>(to);
         const int offset = indexOf[j] - indexOf[i];
-        if (segmentOf[j] == segmentOf[i] && offset != 0 && offset > -1000 && offset < 10000) {
+        // Words of one group already light together (offset 0).
+        if (segmentOf[j] != segmentOf[i] || offset <= -1000 || offset >= 10000) {
+          ++r.droppedLinks;
+        } else if (offset != 0) {
           body += '@';
           body += std::to_string(offset);
-        } else {
-          ++r.droppedLinks;
         }
       }
       body += last && t.wordCount > 1 ? "}}" : "}";
@@ -504,7 +511,8 @@ std::string partField(std::string_view utf8, std::size_t width) {
 }
 
 struct Part {
-  std::string name, label;
+  std::string name, label;  // code page 437
+  std::string shown;        // the name as given, for the messages
   std::uint64_t words = 0;
   int firstPage = 0, lastPage = 0;
 };
@@ -609,6 +617,13 @@ std::string replaceAll(std::string s, const std::string& from, const std::string
   return s;
 }
 
+int tooManyParts(std::size_t count, std::ostream& err) {
+  err << "sermota-prep : " << count << " parties, le programme en compare 12 au plus : regroupez les "
+      << "fichiers avec --part NOM FICHIER... (par exemple les œuvres d'un auteur en une partie), ou faites "
+      << "plusieurs corpus\n";
+  return prepExitFailure;
+}
+
 }  // namespace
 
 int Prep_Conllu(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -642,6 +657,12 @@ int Prep_Conllu(const std::vector<std::string>& args, std::ostream& out, std::os
   if (stdinCount > 1) {
     err << "sermota-prep : « - » (l'entrée standard) ne peut être lu qu'une fois\n";
     return prepExitFailure;
+  }
+
+  if (!o.partsByDoc) {
+    std::size_t count = o.groupNames.size();
+    for (const auto& in : o.inputs) count += in.group < 0 ? 1 : 0;
+    if (count > 12) return tooManyParts(count, err);
   }
 
   // Every file is read, decompressed and written by one of the workers.
@@ -689,7 +710,7 @@ int Prep_Conllu(const std::vector<std::string>& args, std::ostream& out, std::os
       auto [it, added] = groupPart.try_emplace(group, static_cast<int>(parts.size()));
       if (added) {
         const std::string& name = o.groupNames[static_cast<std::size_t>(group)];
-        parts.push_back({partField(name, 50), partField(name, 10), 0, 0, 0});
+        parts.push_back({partField(name, 50), partField(name, 10), name, 0, 0, 0});
       }
       for (int& p : partOf[i]) p = it->second;
       continue;
@@ -701,24 +722,20 @@ int Prep_Conllu(const std::vector<std::string>& args, std::ostream& out, std::os
       continue;
     }
     if (!o.partsByDoc || !r.sentences[0].docStarts) {
-      parts.push_back({partField(fileName, 50), partField(fileLabel, 10), 0, 0, 0});
+      parts.push_back({partField(fileName, 50), partField(fileLabel, 10), fileName, 0, 0, 0});
     }
     for (std::size_t k = 0; k < r.sentences.size(); ++k) {
       if (o.partsByDoc && r.sentences[k].docStarts) {
         const std::string& doc = r.sentences[k].doc;
         const std::string name = doc.empty() ? fileName : doc;
         const std::size_t u = name.find_last_of("_/");
-        parts.push_back({partField(name, 50), partField(u == std::string::npos ? name : name.substr(u + 1), 10), 0, 0, 0});
+        parts.push_back(
+            {partField(name, 50), partField(u == std::string::npos ? name : name.substr(u + 1), 10), name, 0, 0, 0});
       }
       partOf[i][k] = static_cast<int>(parts.size()) - 1;
     }
   }
-  if (parts.size() > 12) {
-    err << "sermota-prep : " << parts.size() << " parties, le programme en compare 12 au plus : regroupez les "
-        << "fichiers avec --part NOM FICHIER... (par exemple les œuvres d'un auteur en une partie), ou faites "
-        << "plusieurs corpus\n";
-    return prepExitFailure;
-  }
+  if (parts.size() > 12) return tooManyParts(parts.size(), err);
   if (parts.empty()) {
     err << "sermota-prep : les fichiers ne contiennent aucune phrase\n";
     return prepExitFaults;
@@ -858,26 +875,27 @@ int Prep_Conllu(const std::vector<std::string>& args, std::ostream& out, std::os
   }
 
   TextChanges changes;
-  std::uint64_t words = 0, splits = 0, escaped = 0, endsAdded = 0, dropped = 0;
+  std::uint64_t words = 0, splits = 0, escaped = 0, brackets = 0, endsAdded = 0, dropped = 0;
   for (const FileResult& r : results) {
     changes.add(r.changes);
     words += r.words;
     splits += r.splits;
     escaped += r.escaped;
+    brackets += r.bracketsReplaced;
     endsAdded += r.endsAdded;
     dropped += r.droppedLinks;
   }
   out << (dir / base).string() << " : " << words << " mots annotés, " << parts.size() << " partie(s), " << page
       << " page(s)\n";
   for (std::size_t p = 0; p < parts.size(); ++p)
-    out << "  partie " << p + 1 << " : " << parts[p].name << " (" << parts[p].label << "), " << parts[p].words
+    out << "  partie " << p + 1 << " : " << parts[p].shown << ", " << parts[p].words
         << " mots, pages " << parts[p].firstPage << " à " << parts[p].lastPage << "\n";
-  out << "clés changées : " << changes.homographNumbers << " numéros d'homographe ôtés, " << changes.capitals
-      << " majuscules, " << changes.jAsI << " j écrits i, " << changes.transliterated
-      << " caractères translittérés, " << changes.replaced << " caractères remplacés ou ôtés, " << changes.cut
-      << " coupées à 25 caractères, " << changes.emptyLemmas << " lemmes vides remplacés par la forme\n";
+  out << "clés changées : " << changes.homographNumbers << " sans numéro d'homographe, " << changes.capitals
+      << " mises en minuscules, " << changes.jAsI << " avec j écrit i, " << changes.transliterated
+      << " translittérées, " << changes.replaced << " avec des caractères remplacés ou ôtés, " << changes.cut
+      << " coupées à 25 caractères, " << changes.emptyLemmas << " prises de la forme (lemme vide)\n";
   out << "formes : " << changes.formsTransliterated << " caractères translittérés, " << escaped
-      << " fins de phrase échappées par « ^ » ; phrases : " << endsAdded << " points ajoutés, " << splits
+      << " fins de phrase échappées par « ^ », " << brackets << " « < > { } » écrits « [ ] ( ) » ; phrases : " << endsAdded << " points ajoutés, " << splits
       << " coupées (plus de " << maxSentenceWords << " mots)";
   if (dropped > 0) out << ", " << dropped << " liens de temps composés perdus à une coupure";
   out << "\n";

@@ -419,6 +419,7 @@ char declension(const ConlluWord& w, char pos, char gender) {
   }
   if (pos == '5') {
     if (fromClass != '0') return fromClass;
+    if (feat(w, "Degree") == "Cmp") return '3';  // every comparative is of the third declension
     if (c == 'C' && (d == '\0' || d == '1')) return gender == '2' ? '1' : gender == '0' ? '0' : '2';
     if (c == 'D' && (d == '2' || d == '3')) return gender == '2' ? '1' : gender == '0' ? '0' : '2';
     if ((c == 'C' && d >= '2' && d <= '5') || (c == 'D' && d == '4')) return '3';
@@ -513,7 +514,7 @@ std::string conlluKey(std::string_view lemma, std::string_view form, TextChanges
   if (bare.size() != lemma.size()) ++changes.homographNumbers;
   std::uint64_t transliterated = 0;
   std::string key = conlluToCp437(bare, transliterated);
-  changes.transliterated += transliterated;
+  if (transliterated) ++changes.transliterated;
   bool capital = false, jota = false, replaced = false;
   std::string out;
   out.reserve(key.size());
@@ -601,8 +602,10 @@ std::string conlluCodes(const ConlluWord& w) {
     else if (voice == "Pass") codes[7] = '2';
     codes[8] = moodCode(w);
     codes[9] = tenseCode(w);
-    // A finite form has no case, gender or declension of its own.
+    // A finite form has no case, gender or declension of its own, a gerund
+    // no gender or number.
     if (feat(w, "VerbForm") == "Fin") codes[2] = codes[3] = codes[5] = '0';
+    if (feat(w, "VerbForm") == "Ger") codes[3] = codes[4] = '0';
   }
   return codes;
 }

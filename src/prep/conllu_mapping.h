@@ -16,11 +16,11 @@ struct TextChanges {
   std::uint64_t homographNumbers = 0;  // "sum1" → "sum"
   std::uint64_t capitals = 0;          // "Gallia" → "gallia"
   std::uint64_t jAsI = 0;              // "iam" for "jam"
-  std::uint64_t transliterated = 0;    // a character outside code page 437 written with others
+  std::uint64_t transliterated = 0;    // characters outside code page 437 written with others
   std::uint64_t replaced = 0;          // a character that cannot stand in a key, dropped or replaced
   std::uint64_t cut = 0;               // keys cut to 25 characters
   std::uint64_t emptyLemmas = 0;       // no lemma: the form stands for it
-  std::uint64_t formsTransliterated = 0;
+  std::uint64_t formsTransliterated = 0;  // characters of forms, one by one
   void add(const TextChanges& o);
   std::uint64_t keyTotal() const {
     return homographNumbers + capitals + jAsI + transliterated + replaced + cut + emptyLemmas;
