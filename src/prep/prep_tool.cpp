@@ -13,6 +13,7 @@
 #include "parallel_scan.h"
 #include "part_table.h"
 #include "text_import.h"
+#include "utf8_check.h"
 
 namespace fs = std::filesystem;
 
@@ -380,8 +381,10 @@ int Prep_Main(const std::vector<std::string>& args, std::ostream& out, std::ostr
       err << "sermota-prep : " << command << " attend un seul argument, DOSSIER/BASE\n";
       return prepExitFailure;
     }
-    return command == "build" ? Prep_Build(positional[0], options, out, err)
-                              : Prep_Check(positional[0], options, out, err);
+    if (command == "build") return Prep_Build(positional[0], options, out, err);
+    const int status = Prep_Check(positional[0], options, out, err);
+    warnUtf8Corpus(positional[0], out);
+    return status;
   }
   if (command == "import") {
     if (positional.size() != 2) {
