@@ -28,6 +28,18 @@ bool linkOffset(std::string_view item, std::int32_t& offset) {
   return ec == std::errc{} && end == item.data() + item.size();
 }
 
+// u and v, i and j are one letter each (divido finds diuido, iam finds jam);
+// capitals stay apart from small letters.
+char foldUV(char c) {
+  switch (c) {
+    case 'v': return 'u';
+    case 'V': return 'U';
+    case 'j': return 'i';
+    case 'J': return 'I';
+    default: return c;
+  }
+}
+
 void markLinks(int s) {
   std::string_view links = match.linkList;
   while (true) {
@@ -40,6 +52,13 @@ void markLinks(int s) {
 }
 }  // namespace
 
+bool sameWord(std::string_view listed, std::string_view key) {
+  if (listed.size() != key.size()) return false;
+  for (std::size_t i = 0; i < key.size(); ++i)
+    if (foldUV(listed[i]) != foldUV(key[i])) return false;
+  return true;
+}
+
 MatchState& matchState() { return match; }
 void resetMatching() { match = MatchState{}; }
 
@@ -51,7 +70,7 @@ bool selectionAccepts(const Selection& sel, std::string_view key, std::string_vi
     if (k == criterionWords) {
       bool found = false;
       const int count = std::min<int>(sel.wordCount, maxWords);
-      for (int w = 1; w <= count && !found; ++w) found = sel.words[static_cast<std::size_t>(w)] == key;
+      for (int w = 1; w <= count && !found; ++w) found = sameWord(sel.words[static_cast<std::size_t>(w)].view(), key);
       if (!found) return false;
       continue;
     }
