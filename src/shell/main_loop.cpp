@@ -169,6 +169,7 @@ void mainLoop() {
   s.pageTitle.clear();
   drawHeader();
   if (!s.opOk) return;
+  if (!dropFaultyCorpora()) return;
 
   clearWorkArea(24);
   s.corpusIndex = 1;

@@ -60,6 +60,7 @@ class BinaryTest : public ::testing::Test {
     for (const auto& [base, title] : corpora) {
       text += base + "\r\n" + cp437(title) + "\r\n";
       writeAll(dir_ / (base + ".PAR"), "Partie une/Une/Epa=1\r\nPartie deux/Deux/Epa=2\r\n");
+      writeAll(dir_ / (base + ".TLM"), "<Epa=1>a{a/2}.\r\n");
     }
     writeAll(dir_ / fileName, text);
   }
@@ -136,6 +137,26 @@ TEST_F(BinaryTest, MissingCatalogueIsReportedAndEndsTheProgram) {
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   EXPECT_TRUE(contains(r.screens[0], "Le fichier " + upper + "Catal.dat est introuvable."))
       << r.screens[0];
+}
+
+TEST_F(BinaryTest, CatalogueLinesThatNameNoUsableCorpusAreReportedAtStartUp) {
+  const fs::path bin = installBinary();
+  writeCatalogue("CATAL.DAT", {{"UN", "Premier corpus"}, {"DEUX", "Second corpus"}});
+  std::string catalogue = readAll(dir_ / "CATAL.DAT");
+  catalogue += "TROPLONGNOM\r\nTrop long\r\nABSENT\r\nSans texte\r\n";
+  writeAll(dir_ / "CATAL.DAT", catalogue);
+  // Two messages, each left with Esc, then the menu of the two good corpora.
+  const Outcome r = run(bin, "<Esc><Esc><Up><Enter>");
+  EXPECT_EQ(r.status, 0);
+  ASSERT_GE(r.screens.size(), 3u);
+  EXPECT_TRUE(contains(r.screens[0], "La ligne 5 de CATAL.DAT, « TROPLONGNOM », n'est pas un nom"))
+      << r.screens[0];
+  EXPECT_TRUE(contains(r.screens[1], "La ligne 7 de CATAL.DAT nomme le corpus « ABSENT », dont le"))
+      << r.screens[1];
+  EXPECT_TRUE(contains(r.screens[2], "CHOIX DU CORPUS"));
+  EXPECT_TRUE(contains(r.screens[2], "Second corpus"));
+  EXPECT_FALSE(contains(r.screens[2], "Trop long"));
+  EXPECT_FALSE(contains(r.screens[2], "Sans texte"));
 }
 
 TEST_F(BinaryTest, FindsDataFilesWhateverTheCaseOfTheirNames) {
