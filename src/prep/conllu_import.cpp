@@ -502,11 +502,13 @@ std::string cut(std::string s, std::size_t n) {
   return s;
 }
 
+// A field of the part table; the underscores of file names and document
+// ids (which the display would hide) become spaces.
 std::string partField(std::string_view utf8, std::size_t width) {
   std::uint64_t changed = 0;
   std::string s = conlluToCp437(utf8, changed);
   for (char& c : s)
-    if (c == '/' || c == '=' || c == '\r' || c == '\n' || c == '\t') c = ' ';
+    if (c == '/' || c == '=' || c == '\r' || c == '\n' || c == '\t' || c == '_') c = ' ';
   return cut(s, width);
 }
 

@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -145,7 +146,7 @@ TEST(ConlluImport, WritesTheWordsPunctuationAndGroupsOfTheSource) {
   EXPECT_TRUE(contains(r.out, "3 mises en minuscules")) << r.out;
 }
 
-TEST(ConlluImport, CompressedFilesAndStandardInputGiveTheSameCorpus) {
+TEST(ConlluImport, CompressedFilesGiveTheSameCorpus) {
   ScratchDir dir;
   const std::string text = sentenceOne() + sentenceTwo();
   writeBytes(dir.path() / "plain.conllu", text);
@@ -179,6 +180,20 @@ TEST(ConlluImport, CompressedFilesAndStandardInputGiveTheSameCorpus) {
   }
 }
 
+TEST(ConlluImport, StandardInputIsReadForADash) {
+  const char* build = std::getenv("SERMOTA_BUILD_DIR");
+  if (build == nullptr || !prep_test::fs::exists(prep_test::fs::path(build) / "sermota-prep"))
+    GTEST_SKIP() << "the tool's executable is not known";
+  ScratchDir dir;
+  writeBytes(dir.path() / "a.conllu", sentenceOne() + sentenceTwo());
+  ASSERT_EQ(conllu({"--no-build", dir.base("FILE"), (dir.path() / "a.conllu").string()}).status, prepExitOk);
+  const std::string command = "'" + (prep_test::fs::path(build) / "sermota-prep").string() + "' conllu --no-build '" +
+                              dir.base("PIPE") + "' - < '" + (dir.path() / "a.conllu").string() + "' > /dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(readBytes(dir.path() / "PIPE.TLM"), readBytes(dir.path() / "FILE.TLM"));
+  EXPECT_EQ(readBytes(dir.path() / "PIPE.PAR").substr(0, 7), "entree/");
+}
+
 TEST(ConlluImport, WithoutPunctuationAFullStopEndsEachSentenceAndPagesFollowTheCitation) {
   ScratchDir dir;
   writeBytes(dir.path() / "Auteur_Oeuvre_Liv1.conllup", laslaFile(1, 3, 2));
@@ -196,9 +211,9 @@ TEST(ConlluImport, WithoutPunctuationAFullStopEndsEachSentenceAndPagesFollowTheC
   EXPECT_TRUE(contains(tlm, "<Epg=3><Prt=1><Erf=20111><Epr=1.3.1><Elg=1>"));
   EXPECT_TRUE(contains(tlm, "<Epg=4><Prt=2><Erf=20111><Epr=2.1.1><Elg=1>"));
   EXPECT_FALSE(contains(tlm, "<Epg=5>"));
-  EXPECT_EQ(readBytes(dir.path() / "AUT.PAR"), "Auteur_Oeuvre_Liv1/Liv1/Prt=1\r\nAuteur_Oeuvre_Liv2/Liv2/Prt=2\r\n");
+  EXPECT_EQ(readBytes(dir.path() / "AUT.PAR"), "Auteur Oeuvre Liv1/Liv1/Prt=1\r\nAuteur Oeuvre Liv2/Liv2/Prt=2\r\n");
   EXPECT_EQ(readBytes(dir.path() / "AUT.TAB"),
-            "Auteur_Oeuvre_Liv1 : pages 1 \x85 3\r\nAuteur_Oeuvre_Liv2 : page 4\r\n");
+            "Auteur Oeuvre Liv1 : pages 1 \x85 3\r\nAuteur Oeuvre Liv2 : page 4\r\n");
   // The statistics table counts each file's words in its part.
   const std::string sta = readBytes(dir.path() / "AUT.STA");
   EXPECT_EQ(sta.substr(0, sta.find('/')), "12") << sta;
@@ -230,7 +245,7 @@ TEST(ConlluImport, PartsByFileByDocumentOrByGroup) {
   };
   const std::vector<Case> cases = {
       {"one part per file", {a, b}, "a/a/Prt=1\r\nb/b/Prt=2\r\n"},
-      {"one part per document", {"--parts", "docs", a}, "doc_one/one/Prt=1\r\ndoc_two/two/Prt=2\r\n"},
+      {"one part per document", {"--parts", "docs", a}, "doc one/one/Prt=1\r\ndoc two/two/Prt=2\r\n"},
       {"named groups", {"--part", "Cicéron", a, b}, "Cic\x82ron/Cic\x82ron/Prt=1\r\n"},
   };
   for (const Case& c : cases) {
