@@ -12,6 +12,7 @@
 
 #include "conllu_mapping.h"
 #include "conllu_reader.h"
+#include "format/text.h"
 #include "prep_tool.h"
 
 namespace fs = std::filesystem;
@@ -103,10 +104,6 @@ struct FileResult {
 
 bool endsWith(std::string_view s, std::string_view tail) {
   return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-
-bool isSentenceEnd(unsigned char c) {
-  return c == '!' || c == '.' || c == ':' || c == '?' || c == '|' || c == 0xA8 || c == 0xAD;
 }
 
 // The file name without its folder and its extensions.

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "conllu_reader.h"
+#include "format/table_lines.h"
 #include "prep/prep_support.h"
 #include "prep_tool.h"
 
@@ -17,14 +18,10 @@ const path sharedData = path(PREP_SOURCE_DIR) / ".." / "shared" / "data";
 
 // Occurrences of parts 1..n in the statistics table.
 std::vector<long> partOccurrences(const std::string& sta, std::size_t n) {
+  StaTable table{};
+  parseStaTable(reinterpret_cast<const std::uint8_t*>(sta.data()), static_cast<std::int64_t>(sta.size()), table);
   std::vector<long> out;
-  std::size_t at = 0;
-  for (std::size_t p = 0; p < n; ++p) {
-    out.push_back(std::atol(sta.c_str() + at));
-    at = sta.find('*', at);
-    if (at == std::string::npos) break;
-    ++at;
-  }
+  for (std::size_t p = 1; p <= n; ++p) out.push_back(static_cast<long>(table[p][1]));
   return out;
 }
 
