@@ -98,7 +98,7 @@ struct FileResult {
   PrepFaults faults;
   std::vector<Sentence> sentences;
   TextChanges changes;
-  std::uint64_t words = 0, splits = 0, escaped = 0, bracketsReplaced = 0, endsAdded = 0, droppedLinks = 0;
+  std::uint64_t words = 0;
   bool hasCitation = false;  // CitationHierarchy or Ref
 };
 
@@ -194,11 +194,11 @@ bool writeForm(std::string& out, std::string_view form, FileResult& r, std::int6
     }
     if (c == '<' || c == '>' || c == '{' || c == '}') {
       ch = c == '<' ? '[' : c == '>' ? ']' : c == '{' ? '(' : ')';
-      ++r.bracketsReplaced;
+      ++r.changes.brackets;
     }
     if (!punctuation && isSentenceEnd(c)) {
       out += '^';
-      ++r.escaped;
+      ++r.changes.escaped;
     }
     out += ch;
   }
@@ -272,7 +272,7 @@ void renderSentence(const ConlluSentence& s, bool fileHasPunctuation, FileResult
         ++segment;
         index = 0;
         bytes = 0;
-        ++r.splits;
+        ++r.changes.splits;
       }
       ++index;
       bytes += tokenBytes;
@@ -325,7 +325,7 @@ void renderSentence(const ConlluSentence& s, bool fileHasPunctuation, FileResult
     }
     if (cutBefore[k] && started) {
       body += endMark;
-      ++r.endsAdded;
+      ++r.changes.endsAdded;
       out.push_back(std::move(sent));
       sent = Sentence{};
       body.clear();
@@ -366,7 +366,7 @@ void renderSentence(const ConlluSentence& s, bool fileHasPunctuation, FileResult
         const int offset = indexOf[j] - indexOf[i];
         // Words of one group already light together (offset 0).
         if (segmentOf[j] != segmentOf[i] || offset <= -1000 || offset >= 10000) {
-          ++r.droppedLinks;
+          ++r.changes.droppedLinks;
         } else if (offset != 0) {
           body += '@';
           body += std::to_string(offset);
@@ -388,7 +388,7 @@ void renderSentence(const ConlluSentence& s, bool fileHasPunctuation, FileResult
   }
   if (!ended) {
     body += endMark;
-    if (!fileHasPunctuation) ++r.endsAdded;
+    if (!fileHasPunctuation) ++r.changes.endsAdded;
   }
   out.push_back(std::move(sent));
 }
@@ -874,15 +874,10 @@ int Prep_Conllu(const std::vector<std::string>& args, std::ostream& out, std::os
   }
 
   TextChanges changes;
-  std::uint64_t words = 0, splits = 0, escaped = 0, brackets = 0, endsAdded = 0, dropped = 0;
+  std::uint64_t words = 0;
   for (const FileResult& r : results) {
     changes.add(r.changes);
     words += r.words;
-    splits += r.splits;
-    escaped += r.escaped;
-    brackets += r.bracketsReplaced;
-    endsAdded += r.endsAdded;
-    dropped += r.droppedLinks;
   }
   out << (dir / base).string() << " : " << words << " mots annotés, " << parts.size() << " partie(s), " << page
       << " page(s)\n";
@@ -893,10 +888,11 @@ int Prep_Conllu(const std::vector<std::string>& args, std::ostream& out, std::os
       << " mises en minuscules, " << changes.jAsI << " avec j écrit i, " << changes.transliterated
       << " translittérées, " << changes.replaced << " avec des caractères remplacés ou ôtés, " << changes.cut
       << " coupées à 25 caractères, " << changes.emptyLemmas << " prises de la forme (lemme vide)\n";
-  out << "formes : " << changes.formsTransliterated << " caractères translittérés, " << escaped
-      << " fins de phrase échappées par « ^ », " << brackets << " « < > { } » écrits « [ ] ( ) » ; phrases : " << endsAdded << " points ajoutés, " << splits
+  out << "formes : " << changes.formsTransliterated << " caractères translittérés, " << changes.escaped
+      << " fins de phrase échappées par « ^ », " << changes.brackets
+      << " « < > { } » écrits « [ ] ( ) » ; phrases : " << changes.endsAdded << " points ajoutés, " << changes.splits
       << " coupées (plus de " << maxSentenceWords << " mots)";
-  if (dropped > 0) out << ", " << dropped << " liens de temps composés perdus à une coupure";
+  if (changes.droppedLinks > 0) out << ", " << changes.droppedLinks << " liens de temps composés perdus à une coupure";
   out << "\n";
   if (!o.noBuild) {
     const std::string built = buildOut.str();

@@ -479,6 +479,11 @@ void TextChanges::add(const TextChanges& o) {
   cut += o.cut;
   emptyLemmas += o.emptyLemmas;
   formsTransliterated += o.formsTransliterated;
+  escaped += o.escaped;
+  brackets += o.brackets;
+  endsAdded += o.endsAdded;
+  splits += o.splits;
+  droppedLinks += o.droppedLinks;
 }
 
 std::string conlluToCp437(std::string_view utf8, std::uint64_t& changed) {
