@@ -52,7 +52,19 @@ const char* const conlluUsageText =
     "    voix « d »), mode (VerbForm et Mood), temps (Tense et Aspect) ; un participe parfait\n"
     "    dont la source marque l'auxiliaire (Y avec Z, ou AUX en relation aux) prend la\n"
     "    personne, le mode et le temps de la forme composée, est lié à l'auxiliaire par\n"
-    "    « @décalage », et l'auxiliaire est codé 1A.\n";
+    "    « @décalage », et l'auxiliaire est codé 1A (avec esse, un participe futur est un\n"
+    "    infinitif futur ; avec une forme finie de sum, une périphrase liée à sum).\n"
+    "    classes LASLA de XPOS : A1-A5 nom de la déclinaison 1 à 5, A6 irrégulière (6), A7\n"
+    "    grecque (selon InflClass) ; B1-B5 verbe de la conjugaison 1 à 5, B6 selon le lemme\n"
+    "    (sum et composés 7, eo 6, volo nolo malo 8, fero 9, fio 4, aio inquam quaeso C) ;\n"
+    "    C adjectif (C1 : 1 au féminin, 2 sinon ; C2-C5 : 3 ; C6 : 6) ; D1 cardinal, D2\n"
+    "    ordinal, D3-D4 adjectif, D5-D6 adverbe ; E, G pronom personnel ; F, H possessif ;\n"
+    "    I démonstratif ; J relatif ; K interrogatif ; L indéfini (déterminant, ou pronom\n"
+    "    si UPOS est PRON) ; M adverbe ; N adverbe relatif ; O interrogatif ; P négation ;\n"
+    "    R préposition ; S, T conjonction (UPOS CCONJ ou SCONJ, sinon S coordination,\n"
+    "    T subordination) ; U interjection ; Y participe et Z auxiliaire d'un temps composé.\n"
+    "    sans classe LASLA : UPOS NOUN PROPN 2, VERB AUX 1, ADJ 5, DET 3, PRON 4, NUM 3\n"
+    "    (cardinal) ou 5 (ordinal), ADV PART 6, ADP 7, CCONJ SCONJ 8, INTJ 9, autres 0.\n";
 
 namespace {
 
