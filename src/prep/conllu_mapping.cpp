@@ -560,11 +560,11 @@ std::string conlluKey(std::string_view lemma, std::string_view form, TextChanges
   }
   if (capital) ++changes.capitals;
   if (jota) ++changes.jAsI;
-  if (replaced) ++changes.replaced;
-  if (out.empty()) {
-    out = "?";
-    ++changes.replaced;
+  if (out.empty()) {  // nothing left of lemma and form
+    out = "0";
+    replaced = true;
   }
+  if (replaced) ++changes.replaced;
   if (out.size() > 25) {
     out.resize(25);
     ++changes.cut;

@@ -236,6 +236,7 @@ TEST(ConlluKeys, NormaliseLemmasAndCountEveryChange) {
       {"\xC3\xA9t\xC3\xA9", "ete", "\x82t\x82", nullptr},                     // é is in the code page
       {"res publica", "res publica", "res_publica", &TextChanges::replaced},
       {"a/b.c{d}", "x", "abcd", &TextChanges::replaced},
+      {"?!", "", "0", &TextChanges::replaced},
       {"_", "Nihil", "nihil", &TextChanges::emptyLemmas},
       {"abcdefghijklmnopqrstuvwxyz", "x", "abcdefghiiklmnopqrstuvwxy", &TextChanges::cut},
   };
