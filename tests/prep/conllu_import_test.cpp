@@ -233,6 +233,22 @@ TEST(ConlluImport, WithoutPunctuationAFullStopEndsEachSentenceAndPagesFollowTheC
   EXPECT_EQ(check(dir.base("AUT")), prepExitOk);
 }
 
+TEST(ConlluImport, ASentenceTooLongForTheProgramIsCut) {
+  ScratchDir dir;
+  std::string text = "# sent_id = long\n";
+  for (int i = 1; i <= 1900; ++i)
+    text += w(std::to_string(i), "uerbum", "uerbum", "NOUN", "A2", "Case=Nom|Gender=Neut|Number=Sing");
+  writeBytes(dir.path() / "long.conllu", text + "\n");
+  const Outcome r = conllu({dir.base("LONG"), (dir.path() / "long.conllu").string()});
+  ASSERT_EQ(r.status, prepExitOk) << r.err;
+  const std::string tlm = readBytes(dir.path() / "LONG.TLM");
+  EXPECT_EQ(std::count(tlm.begin(), tlm.end(), '.'), 3);  // 900 + 900 + 100 words
+  EXPECT_TRUE(contains(r.out, "2 coupées")) << r.out;
+  const std::string sta = readBytes(dir.path() / "LONG.STA");
+  EXPECT_EQ(sta.substr(0, sta.find('/')), "1900");
+  EXPECT_EQ(check(dir.base("LONG")), prepExitOk);
+}
+
 TEST(ConlluImport, PartsByFileByDocumentOrByGroup) {
   ScratchDir dir;
   const std::string a = (dir.path() / "a.conllu").string(), b = (dir.path() / "b.conllu").string();
