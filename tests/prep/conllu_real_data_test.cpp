@@ -1,4 +1,4 @@
-// Real treebanks of ../shared/data, when present: imported into a scratch
+// Real treebanks of the reference folder, when present: imported into a scratch
 // folder, the corpus checks clean and the statistics table counts, part by
 // part, the words of each source file. Nothing derived from the data is kept.
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ namespace {
 
 using prep_test::fs::path;
 
-const path sharedData = path(PREP_SOURCE_DIR) / ".." / "shared" / "data";
+const path sharedData = path(SERMOTA_REFERENCE_DATA);
 
 // Occurrences of parts 1..n in the statistics table.
 std::vector<long> partOccurrences(const std::string& sta, std::size_t n) {
