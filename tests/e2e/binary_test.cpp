@@ -200,6 +200,59 @@ TEST_F(BinaryTest, MonochromeArgumentChoosesTheMonochromeSet) {
   EXPECT_EQ(colour.attrs.substr(0, 2), "30");
 }
 
+// Keys that move a list bar from line `from` to line `to` and pick it.
+std::string pick(int from, int to) {
+  std::string keys;
+  for (int i = from; i < to; ++i) keys += "<Down>";
+  for (int i = from; i > to; --i) keys += "<Up>";
+  return keys + "<Enter>";
+}
+
+// A file of a treebank without punctuation, in the LASLA manner: `ablatives`
+// of its sentences hold an ablative plural noun.
+std::string treebankFile(const std::string& id, int sentences, int ablatives) {
+  std::string t;
+  for (int s = 1; s <= sentences; ++s) {
+    const std::string cite = "CitationHierarchy=Liber_1,Capitulum_" + std::to_string(s) + ",Paragraphus_1";
+    const bool ablative = s <= ablatives;
+    t += "# sent_id = " + id + "-" + std::to_string(s) + "\n";
+    t += "1\t" + std::string(ablative ? "armis" : "arma") + "\tarma\tNOUN\tA2\tCase=" + (ablative ? "Abl" : "Nom") +
+         "|Gender=Neut|Number=Plur\t_\t_\t_\t" + cite + "\n";
+    t += "2\tuincit\tuinco\tVERB\tB3\tMood=Ind|Number=Sing|Person=3|Tense=Pres|VerbForm=Fin|Voice=Act\t_\t_\t_\t" +
+         cite + "\n\n";
+  }
+  return t;
+}
+
+TEST_F(BinaryTest, ATreebankImportedInOneCommandIsSearchedAndCounted) {
+  const fs::path bin = installBinary();
+  writeAll(dir_ / "Auteur_Bellum_Liv1.conllu", treebankFile("L1", 4, 3));
+  writeAll(dir_ / "Auteur_Bellum_Liv2.conllu", treebankFile("L2", 2, 1));
+  const std::string import = "'" + (buildDir_ / "sermota-prep").string() + "' conllu --title 'Guerre, livres I-II' '" +
+                             (dir_ / "GUERRE").string() + "' '" + (dir_ / "Auteur_Bellum_Liv1.conllu").string() +
+                             "' '" + (dir_ / "Auteur_Bellum_Liv2.conllu").string() + "' > /dev/null";
+  ASSERT_EQ(std::system(import.c_str()), 0);
+  // Contexts of the ablative plural nouns, then the frequency table, then the exit line.
+  const std::string selection =
+      pick(1, 3) + pick(1, 2) + pick(2, 10) + pick(3, 7) + pick(1, 2) + pick(2, 3) + pick(7, 8) + pick(1, 6) +
+      pick(6, 8) + pick(8, 13) + pick(1, 1);
+  const Outcome r = run(bin, pick(1, 3) + "O" + selection + "<F3>" + pick(3, 9) + "<F3>" + pick(9, 12));
+  EXPECT_EQ(r.status, 0);
+  std::string contexts, table;
+  for (const std::string& screen : r.screens) {
+    if (contains(screen, "Fin de la recherche")) contexts = screen;
+    if (contains(screen, "OCCURRENCES")) table = screen;
+  }
+  EXPECT_TRUE(contains(row(contexts, 1), "Guerre, livres I-II")) << contexts;
+  EXPECT_TRUE(contains(contexts, "1 - Auteur Bellum Liv1 page 1 ligne 1 § 1.1.1")) << contexts;
+  EXPECT_TRUE(contains(contexts, "4 - Auteur Bellum Liv2 page 5 ligne 1 § 1.1.1")) << contexts;
+  EXPECT_FALSE(contains(contexts, "5 - ")) << contexts;
+  // Each part counts the words of its file.
+  EXPECT_TRUE(contains(table, "│   Liv1        │        2      │        8      │")) << table;
+  EXPECT_TRUE(contains(table, "│   Liv2        │        2      │        4      │")) << table;
+  EXPECT_TRUE(contains(table, "│    TOTAL      │        2      │       12      │")) << table;
+}
+
 TEST_F(BinaryTest, BundledCataloguesStartsOnTheCorpusChoice) {
   if (!fs::exists(buildDir_ / "CATAL.DAT")) GTEST_SKIP() << "bundled data not built";
   writeAll(dir_ / "keys.txt", "");
