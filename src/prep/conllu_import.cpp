@@ -111,7 +111,6 @@ struct FileResult {
   std::vector<Sentence> sentences;
   TextChanges changes;
   std::uint64_t words = 0;
-  bool hasCitation = false;  // CitationHierarchy or Ref
 };
 
 bool endsWith(std::string_view s, std::string_view tail) {
@@ -195,12 +194,14 @@ bool writeForm(std::string& out, std::string_view form, FileResult& r, std::int6
   std::uint64_t changed = 0;
   const std::string text = conlluToCp437(form, changed);
   r.changes.formsTransliterated += changed;
-  for (char ch : text) {
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    char ch = text[k];
     const auto c = static_cast<unsigned char>(ch);
     if (c < 0x20 || c == 0x7F) {
       char code[8];
       std::snprintf(code, sizeof code, "0x%02X", c);
-      addFault(r.faults, r.path, line, column,
+      // Its place in the line (exact when the form before it is ASCII).
+      addFault(r.faults, r.path, line, column + static_cast<std::int64_t>(k),
                std::string("caractère de contrôle ") + code + " dans la forme « " + std::string(form) + " »");
       return false;
     }
@@ -233,7 +234,7 @@ struct Surface {
   std::string_view form;
   bool spaceAfter = true;
   bool punctuation = false;
-  std::int64_t line = 0;
+  std::int64_t line = 0, column = 0;
   std::size_t firstWord = 0, wordCount = 0;  // in ConlluSentence::words
 };
 
@@ -252,6 +253,7 @@ void renderSentence(const ConlluSentence& s, bool fileHasPunctuation, FileResult
       t.form = m.form;
       t.spaceAfter = m.spaceAfter;
       t.line = m.line;
+      t.column = m.formColumn;
       t.firstWord = i;
       while (i < s.words.size() && s.words[i].id <= m.last) ++i;
       t.wordCount = i - t.firstWord;
@@ -260,6 +262,7 @@ void renderSentence(const ConlluSentence& s, bool fileHasPunctuation, FileResult
       t.form = w.form;
       t.spaceAfter = w.spaceAfter;
       t.line = w.line;
+      t.column = w.formColumn;
       t.firstWord = i;
       t.wordCount = 1;
       t.punctuation = w.upos == "PUNCT";
@@ -331,16 +334,14 @@ void renderSentence(const ConlluSentence& s, bool fileHasPunctuation, FileResult
     const Surface& t = tokens[k];
     // The citation in force: words without one keep the last seen.
     const Citation c = citationOf(s.words[t.firstWord]);
-    if (c.present) {
-      citation = c;
-      r.hasCitation = true;
-    }
+    if (c.present) citation = c;
     if (cutBefore[k] && started) {
       body += endMark;
       ++r.changes.endsAdded;
+      const std::string idKey = sent.idKey;
       out.push_back(std::move(sent));
       sent = Sentence{};
-      body.clear();
+      sent.idKey = idKey;  // the rest of the same source sentence
       started = false;
       width = 0;
       spaceBefore = false;
@@ -361,7 +362,7 @@ void renderSentence(const ConlluSentence& s, bool fileHasPunctuation, FileResult
         ++width;
       }
     }
-    if (!writeForm(body, t.form, r, t.line, 2, t.punctuation)) return;
+    if (!writeForm(body, t.form, r, t.line, t.column, t.punctuation)) return;
     width += w;
     spaceBefore = t.spaceAfter;
     if (t.punctuation) continue;
@@ -405,10 +406,10 @@ void renderSentence(const ConlluSentence& s, bool fileHasPunctuation, FileResult
   out.push_back(std::move(sent));
 }
 
-void readOneFile(FileResult& r, std::uint64_t& bytesRead) {
+// Reads, decompresses, parses and writes one input file.
+void readOneFile(FileResult& r) {
   std::string text;
   if (!readConlluInput(r.path, text, r.error)) return;
-  bytesRead = text.size();
   ConlluFile file;
   file.name = r.path;
   parseConllu(text, file, r.faults);
@@ -679,12 +680,11 @@ int Prep_Conllu(const std::vector<std::string>& args, std::ostream& out, std::os
   // Every file is read, decompressed and written by one of the workers.
   std::vector<FileResult> results(o.inputs.size());
   for (std::size_t i = 0; i < o.inputs.size(); ++i) results[i].path = o.inputs[i].path;
-  std::vector<std::uint64_t> bytes(o.inputs.size(), 0);
   std::atomic<std::size_t> next{0};
   const unsigned workers = std::max(1u, std::min<unsigned>(std::min(16u, std::thread::hardware_concurrency()),
                                                             static_cast<unsigned>(o.inputs.size())));
   auto work = [&] {
-    for (std::size_t i; (i = next.fetch_add(1)) < results.size();) readOneFile(results[i], bytes[i]);
+    for (std::size_t i; (i = next.fetch_add(1)) < results.size();) readOneFile(results[i]);
   };
   if (workers <= 1 || stdinCount > 0) {
     work();

@@ -260,6 +260,7 @@ bool parseConllu(std::string_view text, ConlluFile& out, PrepFaults& faults) {
       m.form = f[1];
       m.spaceAfter = spaceAfter;
       m.line = lineNo;
+      m.formColumn = f[1].data() - line.data() + 1;
       current.multiwords.push_back(m);
       continue;
     }
@@ -279,6 +280,7 @@ bool parseConllu(std::string_view text, ConlluFile& out, PrepFaults& faults) {
     w.deprel = f[7];
     w.misc = f[9];
     w.line = lineNo;
+    w.formColumn = f[1].data() - line.data() + 1;
     w.spaceAfter = spaceAfter;
     current.words.push_back(w);
   }

@@ -23,6 +23,7 @@ struct ConlluWord {
   int head = -1;  // -1: "_"
   std::string_view form, lemma, upos, xpos, feats, deprel, misc;
   std::int64_t line = 0;  // line of the source file
+  std::int64_t formColumn = 0;  // 1-based byte column of the form in that line
   bool spaceAfter = true;
 };
 
@@ -32,6 +33,7 @@ struct ConlluMultiword {
   std::string_view form;
   bool spaceAfter = true;
   std::int64_t line = 0;
+  std::int64_t formColumn = 0;
 };
 
 struct ConlluSentence {

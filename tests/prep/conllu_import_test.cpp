@@ -290,15 +290,23 @@ TEST(ConlluImport, AFailedImportLeavesTheOlderCorpusWhole) {
   ASSERT_EQ(conllu({"--title", "Premier", dir.base("C"), good}).status, prepExitOk);
   std::vector<std::pair<std::string, std::string>> before;
   for (const auto& e : prep_test::fs::directory_iterator(dir.path()))
-    before.emplace_back(e.path().filename().string(), readBytes(e.path()));
+    if (e.path().extension() != ".conllu") before.emplace_back(e.path().filename().string(), readBytes(e.path()));
   std::sort(before.begin(), before.end());
 
-  const Outcome r = conllu({"--title", "Second", dir.base("C"), bad});
-  EXPECT_EQ(r.status, prepExitFaults);
-  EXPECT_TRUE(contains(r.err, "bad.conllu:6:")) << r.err;
+  const std::string control = (dir.path() / "control.conllu").string();
+  writeBytes(control, w("1", "a\x01" "b", "ab", "NOUN") + "\n");
+  struct Case {
+    std::string file;
+    const char* place;
+  };
+  for (const Case& c : {Case{bad, "bad.conllu:6: "}, Case{control, "control.conllu:1:4: caract\xC3\xA8re de contr"}}) {
+    const Outcome r = conllu({"--title", "Second", dir.base("C"), c.file});
+    EXPECT_EQ(r.status, prepExitFaults);
+    EXPECT_TRUE(contains(r.err, c.place)) << r.err;
+  }
   std::vector<std::pair<std::string, std::string>> after;
   for (const auto& e : prep_test::fs::directory_iterator(dir.path()))
-    after.emplace_back(e.path().filename().string(), readBytes(e.path()));
+    if (e.path().extension() != ".conllu") after.emplace_back(e.path().filename().string(), readBytes(e.path()));
   std::sort(after.begin(), after.end());
   EXPECT_EQ(after, before);  // no temporary file left, no file changed, the catalogue untouched
 }
