@@ -133,6 +133,8 @@ struct Citation {
   bool present = false;
 };
 
+// The number a citation level begins with ("12" of "12a"), or -1 when it has
+// none or one beyond what a line tag holds.
 int leadingNumber(std::string_view s) {
   int v = 0;
   bool any = false;
@@ -140,7 +142,7 @@ int leadingNumber(std::string_view s) {
     if (c < '0' || c > '9') break;
     v = v * 10 + (c - '0');
     any = true;
-    if (v > 30000) break;
+    if (v > 32767) return -1;
   }
   return any ? v : -1;
 }
