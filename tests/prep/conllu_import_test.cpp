@@ -233,6 +233,26 @@ TEST(ConlluImport, WithoutPunctuationAFullStopEndsEachSentenceAndPagesFollowTheC
   EXPECT_EQ(check(dir.base("AUT")), prepExitOk);
 }
 
+TEST(ConlluImport, VerseCitationsGiveTheLineNumbersAndTheLines) {
+  ScratchDir dir;
+  auto verse = [](const std::string& id, const std::string& form, int book, int line) {
+    return w(id, form, form, "NOUN", "A1", "Case=Nom|Gender=Fem|Number=Sing",
+             "CitationHierarchy=Liber_" + std::to_string(book) + ",Versus_" + std::to_string(line));
+  };
+  // Sentence 1 runs over verses 1 and 2; sentence 2 begins inside verse 2.
+  const std::string text = "# sent_id = 1\n" + verse("1", "arma", 1, 1) + verse("2", "uirum", 1, 1) +
+                           verse("3", "cano", 1, 2) + "\n# sent_id = 2\n" + verse("1", "troiae", 1, 2) +
+                           verse("2", "qui", 1, 3) + "\n# sent_id = 3\n" + verse("1", "primus", 2, 7) + "\n";
+  writeBytes(dir.path() / "aen.conllu", text);
+  ASSERT_EQ(conllu({"--verse", "--no-build", dir.base("AEN"), (dir.path() / "aen.conllu").string()}).status,
+            prepExitOk);
+  EXPECT_EQ(readBytes(dir.path() / "AEN.TLM"),
+            "<Epg=1><Prt=1><Erf=10121><Epr=1><Elg=1>arma{arma/2012110000} uirum{uirum/2012110000}\r\n"
+            "cano{cano/2012110000}.\r\n"
+            "<Elg=2>troiae{troiae/2012110000}\r\nqui{qui/2012110000}.\r\n"
+            "<Epg=2><Prt=1><Erf=10121><Epr=2><Elg=7>primus{primus/2012110000}.\r\n");
+}
+
 TEST(ConlluImport, ASentenceTooLongForTheProgramIsCut) {
   ScratchDir dir;
   std::string text = "# sent_id = long\n";
