@@ -295,8 +295,9 @@ bool importAndCompare(const std::string& title, const std::vector<std::string>& 
   readConlluInput((scratch / "BENCH.TLM").string(), text, error);
   const std::vector<OurWord> ours = readText(text);
   // (sentence, index) -> word position.
-  std::map<std::pair<long, int>, std::size_t> at;
-  for (std::size_t k = 0; k < ours.size(); ++k) at.emplace(std::make_pair(ours[k].sentence, ours[k].index), k);
+  // (sentence, index) -> the words of that index (a group has several).
+  std::map<std::pair<long, int>, std::vector<std::size_t>> at;
+  for (std::size_t k = 0; k < ours.size(); ++k) at[{ours[k].sentence, ours[k].index}].push_back(k);
   std::vector<const ConlluWord*> source;
   std::vector<std::string> buffers(files.size());
   std::vector<ConlluFile> parsed(files.size());
@@ -315,8 +316,13 @@ bool importAndCompare(const std::string& title, const std::vector<std::string>& 
   for (std::size_t k = 0; k < static_cast<std::size_t>(t.aligned); ++k) {
     const ConlluWord* linked = nullptr;
     if (ours[k].link != 0) {
+      // The word of that index that the text codes as the auxiliary, else the first.
       const auto it = at.find({ours[k].sentence, ours[k].index + ours[k].link});
-      if (it != at.end()) linked = source[it->second];
+      if (it != at.end()) {
+        linked = source[it->second.front()];
+        for (const std::size_t j : it->second)
+          if (ours[j].codes.substr(0, 2) == "1A" || source[j]->upos == "AUX") linked = source[j];
+      }
     } else if (ours[k].group >= 0) {
       // An auxiliary written in one token with its participle (factumst).
       for (std::size_t j = k > 3 ? k - 3 : 0; j < ours.size() && j < k + 4; ++j) {
