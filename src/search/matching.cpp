@@ -53,8 +53,12 @@ void markLinks(int s) {
 }  // namespace
 
 bool sameWord(std::string_view listed, std::string_view key) {
-  if (listed.size() != key.size()) return false;
-  for (std::size_t i = 0; i < key.size(); ++i)
+  // "fat*" stands for every key that begins with "fat"; a lone "*" is a word.
+  // u and v, i and j are one letter on both sides.
+  const bool prefix = listed.size() > 1 && listed.back() == '*';
+  if (prefix) listed.remove_suffix(1);
+  if (prefix ? key.size() < listed.size() : key.size() != listed.size()) return false;
+  for (std::size_t i = 0; i < listed.size(); ++i)
     if (foldUV(listed[i]) != foldUV(key[i])) return false;
   return true;
 }

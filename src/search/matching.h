@@ -35,8 +35,9 @@ void resetMatching();
 // with the first selection that accepts it, moves the index back inside a
 // "{{" group, and empties key, analysis and linkList.
 void matchWord();
-// A word of the list names the key: the same bytes, except that u and v, i
-// and j stand for each other (case is kept).
+// A word of the list names the key: the same bytes, or, for a word ending
+// with "*", a key that begins with what precedes the star; u and v, i and j
+// stand for each other on both sides (case is kept).
 bool sameWord(std::string_view listed, std::string_view key);
 // Every ticked criterion of the selection holds for the word: its key is one
 // of the words (sameWord), and each analysis position of a ticked
