@@ -30,6 +30,9 @@ std::size_t utf8LineColumn(std::string_view line) {
 }
 
 bool warnUtf8File(const std::string& path, std::ostream& out) {
+  // Only a regular file: opening a named pipe would wait for a writer.
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::string line;

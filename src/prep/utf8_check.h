@@ -11,8 +11,8 @@
 std::size_t utf8LineColumn(std::string_view line);
 
 // Warns on `out`, one line per file, about the first line of `path` that
-// holds UTF-8 sequences; silent when the file is missing or clean. True
-// when it warned.
+// holds UTF-8 sequences; silent when the file is missing, clean, or not a
+// regular file. True when it warned.
 bool warnUtf8File(const std::string& path, std::ostream& out);
 
 // The part table of the corpus DIR/BASE and the catalogue DIR/CATAL.DAT
