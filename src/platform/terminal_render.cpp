@@ -5,13 +5,10 @@
 #include "terminal_render.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <utility>
 
-#include <unistd.h>
-
 #include "codepage.h"
-#include "terminfo.h"
+#include "posix/terminfo.h"
 
 const std::array<Rgb, 16> pcPalette{{
     {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
@@ -151,18 +148,6 @@ std::string withoutPadding(std::string_view capability) {
     out += capability[i];
   }
   return out;
-}
-
-bool writeAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR || errno == EAGAIN) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
 }
 
 TerminalRenderer::TerminalRenderer(TerminalCaps caps) : caps_(std::move(caps)) {

@@ -64,9 +64,6 @@ std::string attributeSequence(const TerminalCaps& caps, std::uint8_t attr, bool 
 // Removes terminfo padding ("$<5>", "$<2*/>") from a capability string.
 std::string withoutPadding(std::string_view capability);
 
-// Writes all of data to fd, going on after interruptions; false on error.
-bool writeAll(int fd, std::string_view data);
-
 // Keeps a copy of what the terminal shows and turns a screen into the output
 // that brings the terminal to it. The 80 × 25 screen is centred in a larger
 // terminal; the margin is left in the terminal's default colours.
