@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <utility>
 
 #include "codepage.h"
@@ -126,4 +127,21 @@ void HeadlessBackend::shutdown(int) {
     }
     writeFile(outputs_.screensFile, all);
   }
+}
+
+bool Headless_StartFromScript(const std::string& keysFile, HeadlessOutputs outputs, std::string& error) {
+  std::ifstream in(keysFile, std::ios::binary);
+  if (!in) {
+    error = "Impossible de lire le fichier de touches " + keysFile;
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<KeyEvent> keys;
+  if (!parseKeyScript(text.str(), keys, error)) {
+    error = keysFile + " : " + error;
+    return false;
+  }
+  Platform_SetBackend(std::make_unique<HeadlessBackend>(std::move(keys), std::move(outputs)));
+  return true;
 }

@@ -48,3 +48,8 @@ class HeadlessBackend : public Backend {
   std::vector<std::string> waitScreens_;
   std::vector<std::string> waitAttrs_;
 };
+
+// Sets the headless backend up with the keys of the script file keysFile
+// (SERMOTA_KEYS); false, with a French message in error, when the file cannot
+// be read or holds an unknown key.
+bool Headless_StartFromScript(const std::string& keysFile, HeadlessOutputs outputs, std::string& error);

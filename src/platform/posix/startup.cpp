@@ -1,8 +1,6 @@
 #include "platform/startup.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include <unistd.h>
@@ -24,21 +22,8 @@ bool Platform_Start(int argc, char** argv, std::string& error) {
   arguments.assign(argv, argv + argc);
   const std::string keysFile = envOr("SERMOTA_KEYS");
   if (!keysFile.empty()) {
-    std::ifstream in(keysFile, std::ios::binary);
-    if (!in) {
-      error = "Impossible de lire le fichier de touches " + keysFile;
-      return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<KeyEvent> keys;
-    if (!parseKeyScript(text.str(), keys, error)) {
-      error = keysFile + " : " + error;
-      return false;
-    }
-    HeadlessOutputs outputs{envOr("SERMOTA_SCREEN"), envOr("SERMOTA_ATTRS"), envOr("SERMOTA_SCREENS")};
-    Platform_SetBackend(std::make_unique<HeadlessBackend>(std::move(keys), std::move(outputs)));
-    return true;
+    return Headless_StartFromScript(
+        keysFile, HeadlessOutputs{envOr("SERMOTA_SCREEN"), envOr("SERMOTA_ATTRS"), envOr("SERMOTA_SCREENS")}, error);
   }
   auto terminal = makeTerminalBackend(error);
   if (!terminal) return false;

@@ -1,0 +1,191 @@
+// The printer devices on Windows: a file appended to, or the standard input
+// of a command started without a shell.
+#include "platform/printer_port.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "platform/host_files.h"
+#include "wide.h"
+
+namespace {
+
+struct PortState {
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  HANDLE child = nullptr;        // the command behind the device, or null for a file
+  std::string override;          // tests: destination instead of the environment
+  std::int64_t byteLimit = -1;   // tests: bytes accepted before writes fail
+};
+PortState port;
+
+bool fail(DWORD hostError) {
+  Host_SetLastError(hostDosError(static_cast<int>(hostError), HostOperation::write));
+  return false;
+}
+
+// The words of a command line, split on blanks; no quoting, no expansion.
+std::vector<std::string> words(std::string_view command) {
+  std::vector<std::string> out;
+  std::size_t i = 0;
+  while (i < command.size()) {
+    while (i < command.size() && (command[i] == ' ' || command[i] == '\t')) ++i;
+    const std::size_t start = i;
+    while (i < command.size() && command[i] != ' ' && command[i] != '\t') ++i;
+    if (i > start) out.emplace_back(command.substr(start, i - start));
+  }
+  return out;
+}
+
+// A command line that gives the started program exactly these words as its
+// arguments: a quote inside a word and the backslashes before it escaped.
+std::wstring commandLine(const std::vector<std::string>& argv) {
+  std::wstring line;
+  for (const std::string& word : argv) {
+    if (!line.empty()) line += L' ';
+    const std::wstring w = widen(word);
+    if (w.find(L'"') == std::wstring::npos) {
+      line += w;
+      continue;
+    }
+    line += L'"';
+    std::size_t backslashes = 0;
+    for (wchar_t c : w) {
+      if (c == L'\\') {
+        ++backslashes;
+      } else if (c == L'"') {
+        line.append(backslashes * 2 + 1, L'\\');
+        line += L'"';
+        backslashes = 0;
+        continue;
+      } else {
+        backslashes = 0;
+      }
+      line += c;
+    }
+    line.append(backslashes, L'\\');
+    line += L'"';
+  }
+  return line;
+}
+
+bool openCommand(std::string_view command) {
+  const std::vector<std::string> argv = words(command);
+  if (argv.empty()) return fail(ERROR_FILE_NOT_FOUND);
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE readEnd = nullptr, writeEnd = nullptr;
+  if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return fail(GetLastError());
+  // Only the command's end of the pipe is inherited.
+  SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT, 0);
+  // What the command says (a job number, a complaint) must not reach the screen.
+  const HANDLE nul = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                 OPEN_EXISTING, 0, nullptr);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = readEnd;
+  startup.hStdOutput = nul;
+  startup.hStdError = nul;
+  PROCESS_INFORMATION process{};
+  std::wstring line = commandLine(argv);
+  const BOOL started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                                      nullptr, &startup, &process);
+  const DWORD error = GetLastError();
+  CloseHandle(readEnd);
+  if (nul != INVALID_HANDLE_VALUE) CloseHandle(nul);
+  if (!started) {
+    CloseHandle(writeEnd);
+    return fail(error);
+  }
+  CloseHandle(process.hThread);
+  port.handle = writeEnd;
+  port.child = process.hProcess;
+  return true;
+}
+
+bool openFile(const std::wstring& path) {
+  const HANDLE h = CreateFileW(path.c_str(), FILE_APPEND_DATA | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return fail(GetLastError());
+  port.handle = h;
+  port.child = nullptr;
+  return true;
+}
+
+// The default file is a file even where its name is a device of the system
+// (LPT1.txt stands for the port LPT1 on older Windows): it is opened through
+// its full path, which the system takes literally.
+std::wstring literalPath(const std::string& path) {
+  const std::wstring wide = widen(path);
+  std::vector<wchar_t> full(32768);
+  const DWORD n = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (n == 0 || n >= full.size()) return wide;
+  const std::wstring absolute(full.data(), n);
+  if (absolute.rfind(L"\\\\?\\", 0) == 0) return absolute;
+  if (absolute.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + absolute.substr(2);
+  return L"\\\\?\\" + absolute;
+}
+
+std::string namedDestination(int n) {
+  if (!port.override.empty()) return port.override;
+  std::string chosen = environmentVariable(("SERMOTA_PRINTER" + std::to_string(n)).c_str());
+  if (chosen.empty()) chosen = environmentVariable("SERMOTA_PRINTER");
+  return chosen;
+}
+
+}  // namespace
+
+std::string Port_Destination(int n, std::string_view defaultFile) {
+  const std::string named = namedDestination(n);
+  return named.empty() ? Host_ResolveName(defaultFile) : named;
+}
+
+bool Port_Open(int n, std::string_view defaultFile) {
+  if (port.handle != INVALID_HANDLE_VALUE) Port_Close();
+  const std::string named = namedDestination(n);
+  if (!named.empty()) {
+    // A named destination may be a device or a printer share (LPT1,
+    // \\serveur\imprimante): it is opened as the system understands it.
+    return named.front() == '|' ? openCommand(std::string_view(named).substr(1)) : openFile(widen(named));
+  }
+  const std::string path = Host_ResolveName(defaultFile);
+  if (path.empty()) return fail(ERROR_FILE_NOT_FOUND);
+  return openFile(literalPath(path));
+}
+
+bool Port_WriteByte(std::uint8_t value) {
+  if (port.handle == INVALID_HANDLE_VALUE) return fail(ERROR_INVALID_HANDLE);
+  if (port.byteLimit == 0) return fail(ERROR_DISK_FULL);
+  DWORD put = 0;
+  // A command that has ended makes the write fail (the pipe is closed).
+  if (!WriteFile(port.handle, &value, 1, &put, nullptr)) return fail(GetLastError());
+  if (put != 1) return fail(ERROR_DISK_FULL);
+  if (port.byteLimit > 0) --port.byteLimit;
+  return true;
+}
+
+bool Port_Close() {
+  if (port.handle == INVALID_HANDLE_VALUE) return fail(ERROR_INVALID_HANDLE);
+  bool ok = CloseHandle(port.handle) != 0;
+  port.handle = INVALID_HANDLE_VALUE;
+  if (port.child != nullptr) {
+    WaitForSingleObject(port.child, INFINITE);
+    DWORD status = 1;
+    ok = GetExitCodeProcess(port.child, &status) && ok && status == 0;
+    CloseHandle(port.child);
+    port.child = nullptr;
+  }
+  if (!ok) Host_SetLastError(hostDosError(ERROR_IO_DEVICE, HostOperation::write));
+  return ok;
+}
+
+bool Port_IsOpen() { return port.handle != INVALID_HANDLE_VALUE; }
+
+void Port_SetDestinationOverride(std::string_view destination) { port.override = destination; }
+void Port_SetByteLimit(std::int64_t bytes) { port.byteLimit = bytes; }
+
+void resetPrinterPort() {
+  if (port.handle != INVALID_HANDLE_VALUE) Port_Close();
+  port.override.clear();
+  port.byteLimit = -1;
+}
