@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/host_files.h"
@@ -113,17 +114,15 @@ bool openFile(const std::wstring& path) {
 }
 
 // The default file is a file even where its name is a device of the system
-// (LPT1.txt stands for the port LPT1 on older Windows): it is opened through
-// its full path, which the system takes literally.
+// (LPT1.txt stands for the port LPT1 on older Windows): an absolute path is
+// opened with the prefix that makes the system take it literally.
 std::wstring literalPath(const std::string& path) {
-  const std::wstring wide = widen(path);
-  std::vector<wchar_t> full(32768);
-  const DWORD n = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-  if (n == 0 || n >= full.size()) return wide;
-  const std::wstring absolute(full.data(), n);
-  if (absolute.rfind(L"\\\\?\\", 0) == 0) return absolute;
-  if (absolute.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + absolute.substr(2);
-  return L"\\\\?\\" + absolute;
+  std::wstring w = widen(path);
+  std::replace(w.begin(), w.end(), L'/', L'\\');
+  if (w.rfind(L"\\\\?\\", 0) == 0) return w;
+  if (w.size() >= 3 && w[1] == L':' && w[2] == L'\\') return L"\\\\?\\" + w;
+  if (w.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + w.substr(2);
+  return w;
 }
 
 std::string namedDestination(int n) {
