@@ -1,0 +1,108 @@
+// The printer devices on Windows: the default file beside the start
+// directory (a file even under a device's name), a file named by the
+// environment, and a command fed through its standard input.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "platform/host_files.h"
+#include "platform/printer_port.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void setVariable(const wchar_t* name, const std::string& value) {
+  SetEnvironmentVariableW(name, value.empty() ? nullptr : fs::path(value).c_str());
+}
+
+class WindowsPrinter : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetPrinterPort();
+    resetHostFiles();
+    setVariable(L"SERMOTA_PRINTER", "");
+    setVariable(L"SERMOTA_PRINTER1", "");
+    std::random_device random;
+    dir_ = (fs::temp_directory_path() / ("sermota-lpt-" + std::to_string(random() % 1000000000u))).string();
+    fs::create_directory(dir_);
+  }
+  void TearDown() override {
+    resetPrinterPort();
+    setVariable(L"SERMOTA_PRINTER1", "");
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+  static bool send(std::string_view bytes) {
+    for (char c : bytes)
+      if (!Port_WriteByte(static_cast<std::uint8_t>(c))) return false;
+    return true;
+  }
+  std::string command(const std::string& arguments) const {
+    return "|" + Host_ExecutableDir() + "copy_input.exe " + arguments;
+  }
+  std::string dir_;
+};
+
+TEST_F(WindowsPrinter, DefaultFileIsAFileUnderTheDeviceNameAndRunsFollowEachOther) {
+  const std::string file = dir_ + "\\LPT1.txt";
+  EXPECT_EQ(Port_Destination(1, file), file);
+  ASSERT_TRUE(Port_Open(1, file));
+  EXPECT_TRUE(send("ab\n\r\x0c\x1a"));
+  EXPECT_TRUE(Port_Close());
+  ASSERT_TRUE(Port_Open(1, file));
+  EXPECT_TRUE(send("c"));
+  EXPECT_TRUE(Port_Close());
+  EXPECT_EQ(readAll(file), std::string("ab\n\r\x0c\x1a" "c"));
+}
+
+TEST_F(WindowsPrinter, VariableNamesAFileOrACommand) {
+  setVariable(L"SERMOTA_PRINTER1", dir_ + "\\named.prn");
+  EXPECT_EQ(Port_Destination(1, dir_ + "\\LPT1.txt"), dir_ + "\\named.prn");
+  ASSERT_TRUE(Port_Open(1, dir_ + "\\LPT1.txt"));
+  EXPECT_TRUE(send("to file"));
+  EXPECT_TRUE(Port_Close());
+  EXPECT_EQ(readAll(dir_ + "\\named.prn"), "to file");
+  EXPECT_FALSE(fs::exists(dir_ + "\\LPT1.txt"));
+
+  setVariable(L"SERMOTA_PRINTER1", command(dir_ + "\\piped.prn"));
+  ASSERT_TRUE(Port_Open(1, dir_ + "\\LPT1.txt"));
+  EXPECT_TRUE(send(std::string("to command\n\r\x1a\0end", 17)));
+  EXPECT_TRUE(Port_Close());
+  EXPECT_EQ(readAll(dir_ + "\\piped.prn"), std::string("to command\n\r\x1a\0end", 17));
+}
+
+TEST_F(WindowsPrinter, CommandFailuresAreSeen) {
+  // A command that cannot be started.
+  Port_SetDestinationOverride("|sermota-no-such-command.exe");
+  EXPECT_FALSE(Port_Open(1, dir_ + "\\LPT1.txt"));
+  EXPECT_EQ(Host_LastError(), 2);
+  EXPECT_FALSE(Port_IsOpen());
+  // A command that ends with a failure status.
+  Port_SetDestinationOverride(command(dir_ + "\\a.prn 3"));
+  ASSERT_TRUE(Port_Open(1, dir_ + "\\LPT1.txt"));
+  EXPECT_TRUE(send("x"));
+  EXPECT_FALSE(Port_Close());
+  // A command that stops reading: the bytes after it are refused.
+  Port_SetDestinationOverride(command(dir_ + "\\b.prn 0 --stop 5"));
+  ASSERT_TRUE(Port_Open(1, dir_ + "\\LPT1.txt"));
+  bool refused = false;
+  for (int i = 0; i < 1000000 && !refused; ++i) refused = !Port_WriteByte('y');
+  EXPECT_TRUE(refused);
+  Port_Close();
+  EXPECT_EQ(readAll(dir_ + "\\b.prn"), "yyyyy");
+}
+
+}  // namespace
