@@ -9,6 +9,7 @@
 #include "data_dir_fixture.h"
 #include "platform/codepage.h"
 #include "platform/host_files.h"
+#include "platform/startup.h"
 #include "ui/dialogs.h"
 
 namespace {
@@ -286,7 +287,7 @@ TEST_F(FileAccessTest, ReportMissingCutsTheNameTo78Characters) {
 TEST_F(FileAccessTest, ProgramDirIsTheExecutablesDirectoryWithItsSeparator) {
   const std::string dir = File_ProgramDir();
   ASSERT_FALSE(dir.empty());
-  EXPECT_EQ(dir.back(), '/');
+  EXPECT_EQ(dir.back(), hostPathSeparator);
   if (const char* build = std::getenv("SERMOTA_BUILD_DIR")) {
     EXPECT_EQ(fs::canonical(dir), fs::canonical(build));
   }

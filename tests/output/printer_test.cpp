@@ -180,8 +180,17 @@ TEST_F(PrinterTest, ReportDeviceLeftOpenByAnInterruptionIsReopenedCleanly) {
   EXPECT_EQ(printed(), "y\n\r\f");
 }
 
-// The host side: commands run without a shell.
-class PrinterPortTest : public OutputTest {};
+// The host side: commands run without a shell (on Windows the same is
+// tested with a command of the test build).
+class PrinterPortTest : public OutputTest {
+ protected:
+  void SetUp() override {
+    OutputTest::SetUp();
+#ifdef _WIN32
+    GTEST_SKIP() << "tee and true are POSIX commands";
+#endif
+  }
+};
 
 TEST_F(PrinterPortTest, CommandReceivesTheBytesOnItsStandardInput) {
   const std::string path = tempDir() + "/tee-out.txt";

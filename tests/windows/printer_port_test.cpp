@@ -12,17 +12,13 @@
 
 #include "platform/host_files.h"
 #include "platform/printer_port.h"
+#include "support/files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string readAll(const std::string& path) { return readFileBytes(path); }
 
 void setVariable(const wchar_t* name, const std::string& value) {
   SetEnvironmentVariableW(name, value.empty() ? nullptr : fs::path(value).c_str());
@@ -42,6 +38,7 @@ class WindowsPrinter : public ::testing::Test {
   void TearDown() override {
     resetPrinterPort();
     setVariable(L"SERMOTA_PRINTER1", "");
+    DeleteFileW((L"\\\\?\\" + fs::path(dir_ + "\\LPT1.txt").wstring()).c_str());
     std::error_code ignored;
     fs::remove_all(dir_, ignored);
   }

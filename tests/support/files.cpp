@@ -1,0 +1,34 @@
+#include "support/files.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// The path as the system takes it literally: on Windows an absolute path
+// with the prefix that turns device names off.
+std::filesystem::path literal(const std::string& path) {
+  std::filesystem::path p(path);
+#ifdef _WIN32
+  std::wstring wide = p.wstring();
+  std::replace(wide.begin(), wide.end(), L'/', L'\\');
+  if (wide.size() >= 3 && wide[1] == L':' && wide[2] == L'\\') p = L"\\\\?\\" + wide;
+#endif
+  return p;
+}
+
+}  // namespace
+
+void removeTree(const std::string& path) {
+  std::error_code ignored;
+  std::filesystem::remove_all(literal(path), ignored);
+}
+
+std::string readFileBytes(const std::string& path) {
+  std::ifstream in(literal(path), std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
