@@ -368,9 +368,7 @@ TEST_F(IndexTest, FindWordWithoutDirectoryReportsTheMissingFile) {
   EXPECT_FALSE(Index_FindWord("roma", path("CORP.ALP")));
   EXPECT_TRUE(programState().backToMenu);
   ASSERT_EQ(backend().waitScreens().size(), 1u);
-  // The box breaks the message where the directory's length puts the break.
-  EXPECT_NE(backend().waitScreens()[0].find("CORP.MOT est"), std::string::npos);
-  EXPECT_NE(backend().waitScreens()[0].find("introuvable."), std::string::npos)
+  EXPECT_NE(screenWords(backend().waitScreens()[0]).find("CORP.MOT est introuvable."), std::string::npos)
       << backend().waitScreens()[0];
 }
 

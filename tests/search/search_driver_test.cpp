@@ -361,7 +361,7 @@ TEST_F(SearchDriverTest, LeavingBeforeTheSearch) {
     EXPECT_FALSE(searchDriver().textOpen);
     EXPECT_TRUE(pieces().empty());
   }
-  EXPECT_NE(waits().back().find("CORP.TLM est introuvable."), std::string::npos) << waits().back();
+  EXPECT_NE(screenWords(waits().back()).find("CORP.TLM est introuvable."), std::string::npos) << waits().back();
 }
 
 // Entry 2: the whole text with page lines, part headings and the hits in colour.
