@@ -1,6 +1,6 @@
 # The two commands of the README, each self-sufficient on a fresh Debian machine:
-#   make run   builds the program and starts it on the bundled corpora
-#   make test  builds everything and runs every test
+#   make run   builds the program and its data files only, and starts it on the bundled corpora
+#   make test  builds everything (tests and benchmarks too) and runs every test
 # and for Windows, cross-built with MinGW-w64:
 #   make windows       build-windows/sermota.exe, sermota-prep.exe, the data, sermota-windows.zip
 #   make windows-test  the tests built for Windows and run under Wine (skipped without Wine)
@@ -14,7 +14,8 @@ WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix googletest
 WINE_PACKAGES := wine wine64
 WINDOWS_BUILD := build-windows
 
-.PHONY: all deps configure build run test bench sanitize clean windows-deps windows-configure windows windows-test
+.PHONY: all deps configure build program run test bench install sanitize clean \
+  windows-deps windows-configure windows windows-test
 
 all: build
 
@@ -35,11 +36,21 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The program and the data files it reads, nothing else.
+program: configure
+	cmake --build $(BUILD) -j $(JOBS) --target sermota sermota_data
+
+run: program
 	./$(BUILD)/sermota $(ARGS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The program, the preparation tool and the data files under PREFIX
+# (bin/ and share/sermota/).
+PREFIX ?= /usr/local
+install: program
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 bench: build
 	cmake --build $(BUILD) --target bench -j $(JOBS)
@@ -57,7 +68,7 @@ windows-deps: deps
 # files on both systems) and the program the Windows one is compared with.
 windows-configure: windows-deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD) -j $(JOBS) --target sermota sermota-prep sermota_data sermota_corpora
+	cmake --build $(BUILD) -j $(JOBS) --target sermota sermota-prep sermota_data
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/MinGW-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
 	  -DSERMOTA_BENCH=OFF -DSERMOTA_HOST_PREP=$(abspath $(BUILD))/sermota-prep \
 	  -DSERMOTA_HOST_PROGRAM=$(abspath $(BUILD))/sermota

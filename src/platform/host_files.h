@@ -57,6 +57,10 @@ void Host_SetLastError(std::uint8_t code);
 
 // Directory of the running executable with its trailing separator (UTF-8).
 std::string Host_ExecutableDir();
+// Directory of the data files of an installed program, found from the
+// executable's (bin/../share/sermota/), with its trailing separator (UTF-8);
+// shared by every system (host_dirs.cpp).
+std::string Host_InstalledDataDir();
 
 // Closes every handle and clears the last error (tests call it between cases).
 void resetHostFiles();
