@@ -6,7 +6,8 @@
 #   make windows-test  the tests built for Windows and run under Wine (skipped without Wine)
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev tmux xz-utils
+PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev tmux xz-utils \
+  libchafa-dev libglib2.0-dev libpng-dev hershey-fonts-data
 
 # The cross compiler (posix threads: std::thread for the preparation tool)
 # and GoogleTest's sources for the Windows tests; Wine to run them.
@@ -64,14 +65,13 @@ sanitize: deps
 windows-deps: deps
 	@$(call install_missing,$(WINDOWS_PACKAGES))
 
-# The Linux build gives the preparation tool that builds the data (the same
-# files on both systems) and the program the Windows one is compared with.
+# The Linux build gives the tools that build the data and the font table (the
+# same files on both systems) and the program the Windows one is compared with.
 windows-configure: windows-deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD) -j $(JOBS) --target sermota sermota-prep sermota_data
+	cmake --build $(BUILD) -j $(JOBS) --target sermota sermota-prep sermota-fonttable sermota-pictures sermota_data
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/MinGW-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
-	  -DSERMOTA_BENCH=OFF -DSERMOTA_HOST_PREP=$(abspath $(BUILD))/sermota-prep \
-	  -DSERMOTA_HOST_PROGRAM=$(abspath $(BUILD))/sermota
+	  -DSERMOTA_BENCH=OFF -DSERMOTA_HOST_BUILD=$(abspath $(BUILD))
 
 windows: windows-configure
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target windows_package

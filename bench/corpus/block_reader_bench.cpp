@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "cannot open %s\n", file.c_str());
       std::exit(1);
     }
-    BlockReaderState& r = blockReader();
+    const BlockReaderState& r = blockReader();
     delivered = 0;
     while (true) {
       Text_NextBlock();
@@ -119,12 +119,12 @@ int main(int argc, char** argv) {
         // textPos itself costs a store per byte (the buffer's bytes may alias it).
         std::int64_t pos = r.textPos;
         for (; pos <= r.textCount; ++pos) periods += r.textBuffer[static_cast<std::size_t>(pos - 1)] == '.';
-        r.textPos = pos;
+        Text_SetPos(pos);
       }
       delivered += r.textCount;
     }
     blocks = r.blockNumber;
-    File_Close(r.textHandle);
+    Text_Close();
     return secondsSince(start);
   };
   auto catAll = [&] {

@@ -23,7 +23,8 @@ std::int64_t withoutOpenTag(const std::uint8_t* block, std::int64_t n) {
 }
 }  // namespace
 
-BlockReaderState& blockReader() { return reader; }
+const BlockReaderState& blockReader() { return reader; }
+BlockReaderState& blockReaderForTests() { return reader; }
 
 void resetBlockReader() { reader = BlockReaderState{}; }
 
@@ -117,4 +118,50 @@ bool Text_Open(std::string_view name) {
     reader.blockNumber = 0;
   }
   return s.opOk;
+}
+
+void Text_SetPos(std::int64_t pos) { reader.textPos = pos; }
+
+void Text_ReadBuffer() { Text_ReadBlock(reader.textBuffer, reader.textCount); }
+
+bool Text_Seek(std::int64_t offset, std::int64_t blocksBefore) {
+  ProgramState& s = programState();
+  s.opOk = File_Seek(reader.textHandle, offset);
+  reader.textTaken = offset;
+  reader.blockNumber = blocksBefore;
+  reader.endOfText = false;
+  return s.opOk;
+}
+
+bool Text_SeekBlock(std::int64_t block) { return Text_Seek((block - 1) * textBlockSize, block - 1); }
+
+bool Text_ReadBlockAt(std::int64_t offset, std::int64_t blocksBefore) {
+  if (!Text_Seek(offset, blocksBefore)) return false;
+  Text_NextBlock();
+  return programState().opOk;
+}
+
+bool Text_ReadByteAt(std::int64_t offset, std::uint8_t& byte) {
+  std::uint16_t got = 0;
+  std::int64_t pos = 0;
+  const bool ok = File_Pos(reader.textHandle, pos) && File_Seek(reader.textHandle, offset) &&
+                  File_Read(reader.textHandle, &byte, 1, got) && got == 1 && File_Seek(reader.textHandle, pos);
+  if (!ok) programState().opOk = false;
+  return ok;
+}
+
+bool Text_HoldEnd() {
+  const bool end = reader.endOfText;
+  reader.endOfText = false;
+  return end;
+}
+
+void Text_ReleaseEnd(bool endOfText) { reader.endOfText = endOfText; }
+
+bool Text_Close() {
+  if (reader.textHandle == 0) return true;
+  const bool closed = File_Close(reader.textHandle);
+  reader.textHandle = 0;
+  if (!closed) programState().opOk = false;
+  return closed;
 }

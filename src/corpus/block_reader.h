@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "corpus/file_access.h"
+#include "format/text.h"  // isSentenceEnd
 
 inline constexpr std::int64_t textBlockSize = 25600;
 
@@ -29,15 +30,13 @@ struct BlockReaderState {
   bool endOfText = false;       // the block that reaches the end of the file has been read
 };
 
-// The program's single block reader.
-BlockReaderState& blockReader();
+// The program's single block reader, read-only: the operations below keep
+// its offsets, block count, end flag and handle consistent.
+const BlockReaderState& blockReader();
+// Write access for tests that build a reader state by hand.
+BlockReaderState& blockReaderForTests();
 // Back to the initial values (tests call it between cases); closes nothing.
 void resetBlockReader();
-
-// True for the bytes that end a sentence: ! . : ? | A8h ADh.
-constexpr bool isSentenceEnd(std::uint8_t ch) {
-  return ch == '!' || ch == '.' || ch == ':' || ch == '?' || ch == '|' || ch == 0xA8 || ch == 0xAD;
-}
 
 // Opens name read-only into textHandle, takes its size, and starts counting
 // blocks from 0. The result is also left in opOk.
@@ -55,6 +54,33 @@ void Text_ReadBlock(TextBlock& buffer, std::int64_t& count);
 
 // Text_ReadBlock into textBuffer and textCount, then textPos := 1.
 void Text_NextBlock();
+
+// Moves the reading to the 1-based position pos of the current block.
+void Text_SetPos(std::int64_t pos);
+// Text_ReadBlock into textBuffer and textCount; textPos is left alone.
+void Text_ReadBuffer();
+
+// Places the file at offset so that the next block is read from there, with
+// blocksBefore blocks counted as read (the next block is number
+// blocksBefore + 1) and the end of the text not reached. Sets opOk.
+bool Text_Seek(std::int64_t offset, std::int64_t blocksBefore);
+// Text_Seek to the start of block `block` (1-based) of 25600 bytes.
+bool Text_SeekBlock(std::int64_t block);
+// Text_Seek(offset, blocksBefore), then Text_NextBlock. Gives opOk.
+bool Text_ReadBlockAt(std::int64_t offset, std::int64_t blocksBefore);
+// The byte at offset of the file, read aside: the reading goes on where it
+// stood. A failed seek or read gives false and leaves opOk false.
+bool Text_ReadByteAt(std::int64_t offset, std::uint8_t& byte);
+
+// Hides the end of the text from the consumers (endOfText false) and gives
+// the flag it had; Text_ReleaseEnd puts it back.
+bool Text_HoldEnd();
+void Text_ReleaseEnd(bool endOfText);
+
+// Closes the file read by blocks, unless it is closed already; the handle is
+// 0 afterwards in every case. A failed close gives false and leaves opOk
+// false.
+bool Text_Close();
 
 // The length the sentence cut keeps of a block of `count` bytes: 0 when the
 // block holds no sentence end outside a tag. Exposed for the tests.

@@ -7,16 +7,14 @@
 #include <cstdint>
 #include <string_view>
 
+#include "format/table_lines.h"  // staRows, staColumns, pagEntries, pagNumbers
 #include "platform/bstring.h"
 
-inline constexpr int staRows = 13;     // parts 1..12, then the whole corpus
-inline constexpr int staColumns = 3;   // occurrences, distinct words, highest frequency
-inline constexpr int pagEntries = 21;  // entries of each page table
 
 struct CorpusTables {
   // staTable[r][c], r in 1..13 and c in 1..3 (index 0 unused). Zero where the
   // file gave no value.
-  std::array<std::array<double, staColumns + 1>, staRows + 1> staTable{};
+  StaTable staTable{};
   double corpusTotal = 0;  // staTable[13][1]: running words of the whole corpus
   bool staLoaded = false;  // read for the current corpus (even if the read failed)
 
@@ -44,10 +42,6 @@ void Pag_Load();
 // Shows the table of contents in the current zone; a missing file shows nothing.
 void Tab_Show();
 
-// Parsers of the two table formats, exposed for the tests.
-// parseStaTable fills staTable (zeroed first) from count bytes of .STA text.
+// parseStaTable fills staTable (zeroed first) from count bytes of .STA text,
+// and corpusTotal from it.
 void parseStaTable(const std::uint8_t* data, std::int64_t count, CorpusTables& tables);
-// The first 42 space-separated tokens of a .PAG line as numbers: a token that
-// is not a decimal integer (the empty one between two spaces included) gives
-// 0, and so do the tokens the line lacks.
-std::array<std::int64_t, 2 * pagEntries> pagNumbers(std::string_view line);

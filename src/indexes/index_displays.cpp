@@ -13,6 +13,7 @@
 #include "platform/codepage.h"
 #include "platform/text_screen.h"
 #include "search/annotated_text.h"
+#include "search/positioning.h"
 #include "shell/program_state.h"
 #include "ui/dialogs.h"
 #include "ui/screen.h"
@@ -49,20 +50,7 @@ std::int64_t partFrequency(const IndexRecord& record, std::int32_t p) {
   return record.partFreq[static_cast<std::size_t>(p)];
 }
 
-void closeText() {
-  // A printer interruption closes the text itself (handle 0 afterwards).
-  if (blockReader().textHandle == 0) return;
-  if (!File_Close(blockReader().textHandle)) state().opOk = false;
-}
-
-// The condition under which the report writer ends the report at its next
-// row: the last block used up, the last pass in progress, and the report
-// not left.
-bool atReportEnd() {
-  const ProgramState& s = state();
-  const BlockReaderState& b = blockReader();
-  return b.textPos >= b.textCount && reportState().reportDone && b.endOfText && s.menuChoice > 2 && !s.backToMenu;
-}
+bool atReportEnd() { return Index_AtReportEnd() && !state().backToMenu; }
 
 // Whether the end of the report has been shown for the current run through
 // the listing: after the end message the viewer gives control back only on
@@ -94,12 +82,11 @@ void rowsOut(std::int64_t n) {
 // (its own block then says where the end is).
 template <typename Step>
 void withEndHeld(Step step) {
-  BlockReaderState& b = blockReader();
-  const bool endOfText = b.endOfText;
+  const BlockReaderState& b = blockReader();
   const std::int64_t pos = b.textPos, block = b.blockNumber;
-  b.endOfText = false;
+  const bool endOfText = Text_HoldEnd();
   step();
-  if (b.textPos == pos && b.blockNumber == block) b.endOfText = endOfText;
+  if (b.textPos == pos && b.blockNumber == block) Text_ReleaseEnd(endOfText);
 }
 
 // One word/count entry of the three-column layout.
@@ -114,7 +101,7 @@ void cellOut(std::string_view word, std::string_view count) {
 void endByHand() {
   ProgramState& s = state();
   if (listingEnded()) return;
-  Out_End(s.menuChoice);
+  Out_End();
   if (s.printMode) {
     if (!s.printerOn) return;
     listing.endPrinted = true;
@@ -206,7 +193,7 @@ void alpPasses(std::int64_t lastPass, Show show) {
     reportState().reportDone = listing.freqPass == lastPass;
     resetIndexState();
     if (!Text_Open(alp)) return;
-    blockReader().textPos = 1;
+    Text_SetPos(1);
     Index_Scan({show, endOfPass});
     if (!s.printerOn) return;
     --listing.freqPass;
@@ -254,7 +241,7 @@ void Ask_StartWord() {
   if (whole) {
     resetIndexState();
     Text_Open(alp);
-    blockReader().textPos = 1;
+    Text_SetPos(1);
     return;
   }
   listing.startWord.clear();
@@ -265,8 +252,16 @@ void Ask_StartWord() {
   inputLine(2 + static_cast<int>(prompt.size()), 3, word, static_cast<int>(indexWordWidth), wordChars(), true);
   if (s.backToMenu) return;
   listing.startWord = word;
-  // Not found: the viewer has shown that the word lies after the index.
-  if (!Index_FindWord(word, alp) && s.opOk) s.backToMenu = true;
+  switch (Index_FindWord(word, alp)) {
+    case FindWordResult::found:
+      break;
+    case FindWordResult::pastTheEnd:  // the viewer has shown that the word lies after the index
+    case FindWordResult::missingFile:
+      s.backToMenu = true;
+      break;
+    case FindWordResult::failed:  // opOk false: reported by the entry
+      break;
+  }
 }
 
 void Ask_FrequencyRange() {
@@ -292,6 +287,16 @@ void Ask_FrequencyRange() {
   listing.freqLow = std::max<std::int64_t>(listing.freqLow, 1);
 }
 
+bool Index_AtReportEnd() {
+  const BlockReaderState& b = blockReader();
+  return b.textPos >= b.textCount && reportState().reportDone && b.endOfText;
+}
+
+const ReportSource& Index_ReportSource() {
+  static constexpr ReportSource source{.goBackEntries = &goBackEntries, .atEnd = &Index_AtReportEnd};
+  return source;
+}
+
 void Index_PartTitle(std::string_view title) {
   const ProgramState& s = state();
   const std::int32_t p = std::clamp(listing.chosenPart, 1, maxParts);
@@ -304,13 +309,14 @@ void Index_PartTitle(std::string_view title) {
 void Index_Alphabetical() {
   ProgramState& s = state();
   ReportState& r = reportState();
+  Out_Describe(alphabeticalIndexReport, Index_ReportSource());
   startListing();
   const std::string alp = indexFileName("ALP");
   if (!File_Exists(alp)) {
     File_ReportMissing(alp);
     return;
   }
-  blockReader().textPos = 1;
+  Text_SetPos(1);
   selectZone(2);
   Screen_Clear();
   Ask_StartWord();
@@ -321,7 +327,7 @@ void Index_Alphabetical() {
   r.lineOnPage = 1;
   Out_Begin();
   if (s.backToMenu) {
-    closeText();
+    Text_Close();
     return;
   }
   Out_ColumnHeader();
@@ -335,7 +341,7 @@ void Index_Alphabetical() {
     }
   }
   if (s.backToMenu) {
-    closeText();
+    Text_Close();
     return;
   }
   r.lineCount = 1;
@@ -347,9 +353,9 @@ void Index_Alphabetical() {
 void Index_Hierarchical() {
   ProgramState& s = state();
   ReportState& r = reportState();
-  BlockReaderState& b = blockReader();
   // Entry 10: the specific words shown under each word of the HIE file.
   const bool specificWords = s.menuChoice == 10;
+  Out_Describe(specificWords ? specificWordsIndexReport : hierarchicalIndexReport, Index_ReportSource());
   startListing();
   if (!loadStatistics()) return;
   const std::string hie = indexFileName("HIE");
@@ -377,7 +383,7 @@ void Index_Hierarchical() {
   r.lineOnPage = 1;
   Out_Begin();
   if (s.backToMenu) {
-    closeText();
+    Text_Close();
     return;
   }
   Out_ColumnHeader();
@@ -390,14 +396,14 @@ void Index_Hierarchical() {
     r.lineOnPage = 1;
   }
   if (s.backToMenu) {
-    closeText();
+    Text_Close();
     return;
   }
 
   const std::int64_t lastPass = specificWords ? hiePass : lastPassFor(listing.freqLow);
   if (listing.freqHigh > 2) {
     if (!specificWords) r.reportDone = lastPass == hiePass;
-    b.textPos = 1;
+    Text_SetPos(1);
     Index_Scan({[&](const IndexRecord& record) {
                   if (specificWords) {
                     withEndHeld([&] { lineOut(indexFullLine(record)); });
@@ -415,7 +421,7 @@ void Index_Hierarchical() {
                 endOfPass});
     listing.freqPass = 2;
   } else {
-    closeText();
+    Text_Close();
   }
   if (!s.printerOn) return;
   if (!specificWords)
@@ -429,6 +435,7 @@ void Index_Hierarchical() {
 void Index_Common() {
   ProgramState& s = state();
   ReportState& r = reportState();
+  Out_Describe(commonWordsReport, Index_ReportSource());
   if (s.partCount == 1) {
     messageBox(onePartText());
     return;
@@ -453,10 +460,10 @@ void Index_Common() {
   if (!s.backToMenu) Out_Line(r.headerLine.view());
   if (!s.backToMenu) Out_Advance(1);
   if (s.backToMenu) {
-    closeText();
+    Text_Close();
     return;
   }
-  blockReader().textPos = 1;
+  Text_SetPos(1);
   r.lineCount = 1;
   if (!s.printMode) {
     s.pageLength = 18;
@@ -473,6 +480,7 @@ void Index_Common() {
 void Index_PartAlphabetical() {
   ProgramState& s = state();
   ReportState& r = reportState();
+  Out_Describe(partAlphabeticalReport, Index_ReportSource());
   if (s.partCount == 1) {
     messageBox(onePartText());
     return;
@@ -486,7 +494,7 @@ void Index_PartAlphabetical() {
   do {
     selectZone(2);
     Screen_Clear();
-    Viewer_ChoosePart();
+    Viewer_ChoosePart(s.backLabel.view());
     if (s.backToMenu) break;
     listing.chosenPart = std::clamp(viewerState().lastPartChoice, 1, std::max(s.partCount, 1));
     listing.exclusiveForms =
@@ -506,12 +514,12 @@ void Index_PartAlphabetical() {
       r.lineOnPage = 1;
       Out_Begin();
       if (!s.printerOn || s.backToMenu) {
-        closeText();
+        Text_Close();
         break;
       }
       Index_PartTitle(listing.exclusiveForms ? "FORMES ORIGINALES" : "INDEX ALPHABETIQUE");
       if (!s.printerOn || s.backToMenu) {
-        closeText();
+        Text_Close();
         break;
       }
       if (!s.printMode) {
@@ -520,7 +528,7 @@ void Index_PartAlphabetical() {
         r.lineOnPage = 1;
       }
       r.lineCount = 1;
-      blockReader().textPos = 1;
+      Text_SetPos(1);
       Index_Scan({[](const IndexRecord& record) {
                     const std::int64_t f = partFrequency(record, listing.chosenPart);
                     if (f != 0 && (!listing.exclusiveForms || f == record.total)) cellOut(record.word.view(), std::to_string(f));
@@ -538,6 +546,7 @@ void Index_PartAlphabetical() {
 void Index_PartHierarchical() {
   ProgramState& s = state();
   ReportState& r = reportState();
+  Out_Describe(partHierarchicalReport, Index_ReportSource());
   if (s.partCount == 1) {
     messageBox(onePartText());
     return;
@@ -547,7 +556,7 @@ void Index_PartHierarchical() {
   do {
     selectZone(2);
     Screen_Clear();
-    Viewer_ChoosePart();
+    Viewer_ChoosePart(s.backLabel.view());
     if (s.backToMenu) break;
     const std::int32_t p = std::clamp(viewerState().lastPartChoice, 1, std::clamp(s.partCount, 1, maxParts));
     listing.chosenPart = p;
@@ -585,7 +594,7 @@ void Index_PartHierarchical() {
       }
       r.reportDone = lastPass == hiePass;
       if (!Text_Open(h)) return;
-      blockReader().textPos = 1;
+      Text_SetPos(1);
       Index_Scan({[](const IndexRecord& record) {
                     const std::int64_t f = record.lastValue;
                     if (f >= listing.freqLow && f <= listing.freqHigh) cellOut(record.word.view(), record.lastText.view());

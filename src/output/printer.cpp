@@ -30,11 +30,10 @@ std::string defaultDeviceFile(std::uint8_t n) { return programState().startDir.s
 // (stopRequested) rather than read from the closed file.
 void interrupted(bool& printerOn) {
   messageBox("Impression interrompue !");
-  BlockReaderState& b = blockReader();
-  if (b.textHandle != 0) {
-    File_Close(b.textHandle);
-    b.textHandle = 0;
-  }
+  // The run is over whatever the close gives: its failure is not reported.
+  const bool ok = programState().opOk;
+  Text_Close();
+  programState().opOk = ok;
   printerOn = false;
   programState().backToMenu = true;
   programState().stopRequested = true;

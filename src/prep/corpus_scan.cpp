@@ -10,10 +10,6 @@ namespace {
 
 using State = TlmMachine::State;
 
-bool isSentenceEnd(unsigned char c) {
-  return c == '!' || c == '.' || c == ':' || c == '?' || c == '|' || c == 0xA8 || c == 0xAD;
-}
-
 // Characters that end a visible word (besides sentence ends).
 bool isWordBoundary(unsigned char c) {
   return c == ' ' || c == 0xFF || c == ')' || c == ',' || c == ';' || c == '\r' || c == '\n' ||
@@ -155,7 +151,7 @@ void completeWord(CorpusScan& s, PrepFaults& f) {
   bool separatorOnly = !m.key.empty();
   for (const char ch : m.key) {
     const auto c = static_cast<unsigned char>(ch);
-    if (c != 0xE0 && c != 0xE1) separatorOnly = false;
+    if (!isAltKeyEnd(c)) separatorOnly = false;
   }
   std::string& word = m.indexWord;
   const bool byForm = s.options.indexByForm || separatorOnly;
@@ -166,8 +162,8 @@ void completeWord(CorpusScan& s, PrepFaults& f) {
     for (const char c : word) star |= c == '*';
   } else {
     word.assign(m.key);
-    const auto last = word.empty() ? 0 : static_cast<unsigned char>(word.back());
-    if (last == 0xE0 || last == 0xE1) word.pop_back();
+    const std::uint8_t last = word.empty() ? 0 : static_cast<std::uint8_t>(word.back());
+    if (isAltKeyEnd(last)) word.pop_back();
     for (char& c : word) {
       if (c == ' ') c = '+';
       star |= c == '*';
@@ -288,22 +284,22 @@ void scanByte(CorpusScan& s, PrepFaults& f, unsigned char c) {
   }
   const bool unescapedEnd = isSentenceEnd(c) && m.prev != '^';
   switch (m.state) {
-    case State::plain:
+    case State::plainText:
       plainByte(s, f, c);
       return;
     case State::tagName:
     case State::tagValue:
       if (c == '>' && m.state == State::tagValue) {
-        m.state = State::plain;
+        m.state = State::plainText;
         applyTag(s, f);
       } else if (c == '=' && m.state == State::tagName) {
         m.state = State::tagValue;
       } else if (c == '>') {
         fault(s, f, m.tagLine, m.tagColumn, "balise sans « = » entre son nom et sa valeur");
-        m.state = State::plain;
+        m.state = State::plainText;
       } else if (c == '<' || c == '{' || c == '\r' || c == '\n') {
         fault(s, f, m.tagLine, m.tagColumn, "balise non fermée par « > »");
-        m.state = State::plain;
+        m.state = State::plainText;
         plainByte(s, f, c);
       } else {
         std::string& text = m.state == State::tagName ? m.name : m.value;
@@ -313,7 +309,7 @@ void scanByte(CorpusScan& s, PrepFaults& f, unsigned char c) {
     case State::key:
     case State::analysis:
       if (c == '}' && m.state == State::analysis) {
-        m.state = State::plain;
+        m.state = State::plainText;
         completeWord(s, f);
         m.justClosed = true;
         return;
@@ -324,7 +320,7 @@ void scanByte(CorpusScan& s, PrepFaults& f, unsigned char c) {
       }
       if (c == '}') {
         fault(s, f, m.wordLine, m.wordColumn, "annotation sans « / » entre la clé et l'analyse");
-        m.state = State::plain;
+        m.state = State::plainText;
         return;
       }
       if (c == '{') {
@@ -334,7 +330,7 @@ void scanByte(CorpusScan& s, PrepFaults& f, unsigned char c) {
       }
       if (c == '\r' || c == '\n') {
         fault(s, f, m.wordLine, m.wordColumn, "annotation coupée par une fin de ligne");
-        m.state = State::plain;
+        m.state = State::plainText;
         plainByte(s, f, c);
         return;
       }
@@ -349,7 +345,7 @@ void scanByte(CorpusScan& s, PrepFaults& f, unsigned char c) {
       }
       if (m.state == State::key) {
         if (m.key.size() <= 255) m.key += static_cast<char>(c);
-        if (c == 0xE0 || c == 0xE1) m.state = State::analysis;
+        if (isAltKeyEnd(c)) m.state = State::analysis;
       } else if (m.analysis.size() <= 255) {
         m.analysis += static_cast<char>(c);
       }
@@ -358,34 +354,6 @@ void scanByte(CorpusScan& s, PrepFaults& f, unsigned char c) {
 }
 
 }  // namespace
-
-int canonicalDescriptor(std::string_view v) {
-  auto at = [&](std::size_t i) { return i < v.size() ? static_cast<unsigned char>(v[i]) : 0; };
-  const int parts = at(0) <= '0' ? 0 : (at(0) == '2' ? 2 : 1);
-  const int title = at(1) == '1' ? 1 : 0;
-  const int page = at(2) == '1' ? 1 : 0;
-  const int line = at(3) <= '0' ? 0 : (at(3) == '2' ? 2 : 1);
-  const int paragraph = v.size() == 5 && at(4) == '1' ? 1 : 0;
-  return parts * 10000 + title * 1000 + page * 100 + line * 10 + paragraph;
-}
-
-bool parseTagNumber(std::string_view v, int& out) {
-  std::size_t i = 0;
-  while (i < v.size() && v[i] == ' ') ++i;
-  bool negative = false;
-  if (i < v.size() && (v[i] == '-' || v[i] == '+')) negative = v[i++] == '-';
-  if (i == v.size()) return false;
-  long value = 0;
-  for (; i < v.size(); ++i) {
-    if (v[i] < '0' || v[i] > '9') return false;
-    value = value * 10 + (v[i] - '0');
-    if (value > 32768) return false;
-  }
-  if (negative) value = -value;
-  if (value > 32767) return false;
-  out = static_cast<int>(value);
-  return true;
-}
 
 void beginScan(CorpusScan& scan, const PrepPartTable& parts, std::string fileName,
                const PrepOptions& options) {
@@ -417,7 +385,7 @@ const OrdinaryBytes ordinaryBytes;
 
 std::uint8_t stateBit(State st) {
   switch (st) {
-    case State::plain: return 1;
+    case State::plainText: return 1;
     case State::key: return 2;
     case State::analysis: return 4;
     default: return 0;
@@ -458,7 +426,7 @@ void scanChunk(CorpusScan& s, std::string_view bytes, PrepFaults& f) {
       std::size_t j = i + 1;
       while (j < n && (ordinaryBytes.mask[static_cast<unsigned char>(data[j])] & bit)) ++j;
       const std::size_t len = j - i;
-      if (m.state == State::plain) appendCapped(m.form, data + i, len, 64, &m.formOverflow);
+      if (m.state == State::plainText) appendCapped(m.form, data + i, len, 64, &m.formOverflow);
       else if (m.state == State::key) appendCapped(m.key, data + i, len, 256, nullptr);
       else appendCapped(m.analysis, data + i, len, 256, nullptr);
       if (m.utf8Pending) m.lineUtf8Broken = true;

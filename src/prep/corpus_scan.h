@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "format/annotated_scanner.h"  // ScanState, canonicalDescriptor, parseTagNumber
 #include "part_table.h"
 #include "prep_fault.h"
 #include "word_table.h"
@@ -38,8 +39,8 @@ struct PageTag {
 
 // State of the character state machine between two bytes.
 struct TlmMachine {
-  enum class State : std::uint8_t { plain, tagName, tagValue, key, analysis };
-  State state = State::plain;
+  using State = ScanState;
+  State state = State::plainText;
   unsigned char prev = 0;        // the byte before the current one
   bool justOpened = false;       // the last byte opened an annotation: a second "{" opens a group
   bool justClosed = false;       // the last byte closed an annotation: a second "}" closes a group
@@ -111,12 +112,3 @@ void scanChunk(CorpusScan& scan, std::string_view bytes, PrepFaults& faults);
 
 // Ends the text: reports what is left open.
 void endScan(CorpusScan& scan, PrepFaults& faults);
-
-// The reference descriptor as the five-digit number of the page tables
-// that sets the same reference flags (parts 0/1/2, title, page, line 0/1/2,
-// paragraph); every descriptor of at least 4 characters has one.
-int canonicalDescriptor(std::string_view value);
-
-// A numeric tag value: a signed 16-bit decimal after leading spaces. False
-// when the text does not convert entirely.
-bool parseTagNumber(std::string_view value, int& out);

@@ -5,7 +5,9 @@
 #include <numeric>
 #include <thread>
 
-#include "collation.h"
+#include "format/collation.h"
+#include "format/index_record.h"
+#include "format/table_lines.h"
 #include "specificity/specificity.h"
 
 namespace {
@@ -48,22 +50,6 @@ std::vector<std::uint32_t> frequencyOrder(const std::vector<std::uint32_t>& alph
     if (freq(id) >= 3) out.push_back(id);
   std::stable_sort(out.begin(), out.end(), [&](std::uint32_t a, std::uint32_t b) { return freq(a) > freq(b); });
   return out;
-}
-
-// The 32-byte directory record of one block of the alphabetical index.
-void appendDirectoryRecord(std::string& mot, std::string_view word, std::int64_t position) {
-  char record[32] = {};
-  if (position > 0) {
-    const std::size_t len = std::min<std::size_t>(word.size(), 25);
-    record[0] = static_cast<char>(len);
-    std::copy_n(word.data(), len, record + 1);
-    char digits[8];
-    const auto r = std::to_chars(digits, digits + sizeof digits, position);
-    const auto dl = static_cast<std::size_t>(r.ptr - digits);
-    record[26] = static_cast<char>(dl);
-    std::copy_n(digits, dl, record + 27);
-  }
-  mot.append(record, sizeof record);
 }
 
 std::string contentsText(const CorpusScan& scan) {
@@ -129,179 +115,183 @@ bool makePageTables(const std::vector<PageTag>& tags, std::int64_t textSize, std
     const auto index = static_cast<std::size_t>(it - starts.begin());
     if (index > chosen.back()) chosen.push_back(index);
   }
-  std::string line1, line2;
-  for (const std::size_t i : chosen) {
-    if (!line1.empty()) line1 += ' ';
-    line1 += std::to_string(starts[i].offset) + ' ' + std::to_string(starts[i].page);
-  }
-  for (const auto& [descriptor, page] : refs) {
-    if (!line2.empty()) line2 += ' ';
-    line2 += std::to_string(descriptor) + ' ' + std::to_string(page);
-  }
-  out = line1 + "\r\n" + line2 + "\r\n";
+  std::vector<std::pair<std::int64_t, std::int64_t>> offsets, descriptors;
+  for (const std::size_t i : chosen) offsets.emplace_back(starts[i].offset, starts[i].page);
+  for (const auto& [descriptor, page] : refs) descriptors.emplace_back(descriptor, page);
+  out = pagLine(offsets) + "\r\n" + pagLine(descriptors) + "\r\n";
   return true;
 }
 
-void buildCorpusFiles(const CorpusScan& scan, BuiltCorpus& out, PrepFaults& faults) {
-  out = BuiltCorpus{};
-  const WordTable& words = scan.words;
-  const std::size_t parts = scan.parts.parts.size();
-  const std::size_t n = WordTable_Size(words);
-  out.distinctWords = n;
-  std::vector<std::uint64_t> total(n);
-  for (std::size_t i = 0; i < n; ++i) total[i] = WordTable_Total(words, i);
-  const std::vector<std::uint32_t> alphabetical = collationOrder(words);
+namespace {
 
-  auto appendFields = [&](std::string& s, std::uint32_t id, const std::vector<std::string>* marks) {
-    s.append(WordTable_Word(words, id));
-    s += ' ';
-    for (std::size_t p = 1; p <= parts; ++p) {
-      appendNumber(s, WordTable_Count(words, id, p));
-      if (marks && !(*marks)[p - 1].empty()) {
-        s += ' ';
-        s += (*marks)[p - 1];
-      }
-      s += '/';
+// What every writer of the index files reads: the scan, and the words with
+// their totals in collation order.
+struct IndexWords {
+  const CorpusScan& scan;
+  const WordTable& words;
+  std::size_t parts = 0;
+  std::vector<std::uint64_t> total;          // by word id
+  std::vector<std::uint32_t> alphabetical;  // word ids in collation order
+};
+
+IndexWords indexWords(const CorpusScan& scan) {
+  IndexWords w{scan, scan.words, scan.parts.parts.size(), {}, collationOrder(scan.words)};
+  const std::size_t n = WordTable_Size(scan.words);
+  w.total.resize(n);
+  for (std::size_t i = 0; i < n; ++i) w.total[i] = WordTable_Total(scan.words, i);
+  return w;
+}
+
+// One record "word f1[ mark]/f2[ mark]/.../*" of ALP, HIE or FCO.
+void appendRecord(std::string& s, const IndexWords& w, std::uint32_t id, const std::vector<std::string>* marks) {
+  s.append(WordTable_Word(w.words, id));
+  s += ' ';
+  for (std::size_t p = 1; p <= w.parts; ++p) {
+    appendNumber(s, WordTable_Count(w.words, id, p));
+    if (marks && !(*marks)[p - 1].empty()) {
+      s += ' ';
+      s += (*marks)[p - 1];
     }
-    s += '*';
-  };
+    s += '/';
+  }
+  s += '*';
+}
 
-  // ALP, and its block directory MOT.
-  std::string alp, mot;
-  alp.reserve(n * (16 + 4 * parts));
+// ALP, and its block directory MOT.
+void writeAlpAndMot(const IndexWords& w, std::string& alp, std::string& mot) {
+  alp.reserve(w.alphabetical.size() * (16 + 4 * w.parts));
   std::int64_t nextBlock = 0;  // start of the first block not yet described
-  for (const std::uint32_t id : alphabetical) {
+  for (const std::uint32_t id : w.alphabetical) {
     const auto start = static_cast<std::int64_t>(alp.size());
     // Blocks lying wholly inside the previous record (impossible with
     // records shorter than a block) get an empty record.
     while (nextBlock + prepBlockSize <= start) {
-      appendDirectoryRecord(mot, {}, 0);
+      appendMotRecord(mot, {}, 0);
       nextBlock += prepBlockSize;
     }
     if (start >= nextBlock) {
-      appendDirectoryRecord(mot, WordTable_Word(words, id), start - nextBlock + 1);
+      appendMotRecord(mot, WordTable_Word(w.words, id), start - nextBlock + 1);
       nextBlock += prepBlockSize;
     }
-    appendFields(alp, id, nullptr);
+    appendRecord(alp, w, id, nullptr);
   }
   // A last block holding only the end of the last record: its word is just
   // after that record's word, so that a lookup of that word stays in the
   // block where the record begins and a lookup of any later word walks the
   // last block to the end of the file.
   if (nextBlock < static_cast<std::int64_t>(alp.size())) {
-    std::string after(WordTable_Word(words, alphabetical.back()));
+    std::string after(WordTable_Word(w.words, w.alphabetical.back()));
     if (after.size() < 25) {
       after += '\x01';
-      appendDirectoryRecord(mot, after, 1);
+      appendMotRecord(mot, after, 1);
     } else {
-      appendDirectoryRecord(mot, {}, 0);
+      appendMotRecord(mot, {}, 0);
     }
   }
+}
 
-  // HIE with the specificity marks, computed in slices by several threads
-  // when there are many words.
-  const auto T = static_cast<double>(scan.occurrences);
+// HIE with the specificity marks, computed in slices by several threads
+// when there are many words.
+std::string writeHie(const IndexWords& w) {
+  const auto T = static_cast<double>(w.scan.occurrences);
   const std::vector<std::uint32_t> hieOrder =
-      frequencyOrder(alphabetical, [&](std::uint32_t i) { return total[i]; });
+      frequencyOrder(w.alphabetical, [&](std::uint32_t i) { return w.total[i]; });
   const std::size_t slices =
       hieOrder.size() < 20000 ? 1 : std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
   std::vector<std::string> hieSlices(slices);
   auto makeSlice = [&](std::size_t k) {
-    std::vector<std::string> marks(parts);
+    std::vector<std::string> marks(w.parts);
     const std::size_t from = hieOrder.size() * k / slices, to = hieOrder.size() * (k + 1) / slices;
     for (std::size_t j = from; j < to; ++j) {
       const std::uint32_t id = hieOrder[j];
-      for (std::size_t p = 1; p <= parts; ++p)
-        marks[p - 1] = specificityMark(T, static_cast<double>(scan.partOccurrences[p]),
-                                       static_cast<double>(total[id]), WordTable_Count(words, id, p),
-                                       scan.options.level);
-      appendFields(hieSlices[k], id, &marks);
+      for (std::size_t p = 1; p <= w.parts; ++p)
+        marks[p - 1] = specificityMark(T, static_cast<double>(w.scan.partOccurrences[p]),
+                                       static_cast<double>(w.total[id]), WordTable_Count(w.words, id, p),
+                                       w.scan.options.level);
+      appendRecord(hieSlices[k], w, id, &marks);
     }
   };
   {
     std::vector<std::thread> workers;
     for (std::size_t k = 1; k < slices; ++k) workers.emplace_back(makeSlice, k);
     makeSlice(0);
-    for (auto& w : workers) w.join();
+    for (auto& worker : workers) worker.join();
   }
   std::string hie;
   for (const auto& slice : hieSlices) hie += slice;
+  return hie;
+}
 
-  // FCO: the words present in every part.
+// FCO: the words present in every part.
+std::string writeFco(const IndexWords& w) {
   std::string fco;
-  for (const std::uint32_t id : alphabetical) {
+  for (const std::uint32_t id : w.alphabetical) {
     bool everywhere = true;
-    for (std::size_t p = 1; p <= parts; ++p)
-      if (WordTable_Count(words, id, p) == 0) everywhere = false;
-    if (everywhere) appendFields(fco, id, nullptr);
+    for (std::size_t p = 1; p <= w.parts; ++p)
+      if (WordTable_Count(w.words, id, p) == 0) everywhere = false;
+    if (everywhere) appendRecord(fco, w, id, nullptr);
   }
+  return fco;
+}
 
-  out.files.push_back({"ALP", std::move(alp)});
-  out.files.push_back({"MOT", std::move(mot)});
-  out.files.push_back({"HIE", std::move(hie)});
-  out.files.push_back({"FCO", std::move(fco)});
-
-  // H1 ... H12.
-  for (std::size_t p = 1; p <= parts; ++p) {
-    std::string h;
-    for (const std::uint32_t id :
-         frequencyOrder(alphabetical, [&](std::uint32_t i) { return WordTable_Count(words, i, p); })) {
-      h.append(WordTable_Word(words, id));
-      h += ' ';
-      appendNumber(h, WordTable_Count(words, id, p));
-      h += '*';
-    }
-    out.files.push_back({"H" + std::to_string(p), std::move(h)});
+// H<p>: "word frequency*" of the words of part p, most frequent first.
+std::string writePartIndex(const IndexWords& w, std::size_t p) {
+  std::string h;
+  for (const std::uint32_t id :
+       frequencyOrder(w.alphabetical, [&](std::uint32_t i) { return WordTable_Count(w.words, i, p); })) {
+    h.append(WordTable_Word(w.words, id));
+    h += ' ';
+    appendNumber(h, WordTable_Count(w.words, id, p));
+    h += '*';
   }
+  return h;
+}
 
-  // STA: occurrences, distinct words and highest frequency of each part,
-  // then of the whole corpus.
-  std::string sta;
+// The word of the highest total (its id) and that total.
+std::pair<std::size_t, std::uint64_t> highestTotal(const IndexWords& w) {
   std::uint64_t highest = 0;
   std::size_t highestWord = 0;
-  for (std::size_t i = 0; i < n; ++i)
-    if (total[i] > highest) {
-      highest = total[i];
+  for (std::size_t i = 0; i < w.total.size(); ++i)
+    if (w.total[i] > highest) {
+      highest = w.total[i];
       highestWord = i;
     }
+  return {highestWord, highest};
+}
+
+// STA: occurrences, distinct words and highest frequency of each part,
+// then of the whole corpus.
+std::string writeSta(const IndexWords& w) {
+  std::string sta;
+  const std::size_t n = w.total.size();
   for (std::size_t p = 1; p <= 12; ++p) {
     std::uint64_t distinct = 0, most = 0;
-    if (p <= parts)
+    if (p <= w.parts)
       for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t c = WordTable_Count(words, i, p);
+        const std::uint32_t c = WordTable_Count(w.words, i, p);
         if (c) ++distinct;
         most = std::max<std::uint64_t>(most, c);
       }
-    appendNumber(sta, p <= parts ? scan.partOccurrences[p] : 0);
-    sta += '/';
-    appendNumber(sta, distinct);
-    sta += '/';
-    appendNumber(sta, most);
-    sta += "/*";
+    appendStaRow(sta, p <= w.parts ? w.scan.partOccurrences[p] : 0, distinct, most);
   }
-  appendNumber(sta, scan.occurrences);
-  sta += '/';
-  appendNumber(sta, n);
-  sta += '/';
-  appendNumber(sta, highest);
-  sta += "/*\r\n";
-  out.files.push_back({"STA", std::move(sta)});
+  appendStaRow(sta, w.scan.occurrences, n, highestTotal(w).second);
+  sta += "\r\n";
+  return sta;
+}
 
-  // PAG.
-  std::string pag;
-  out.pageTables = makePageTables(scan.pageTags, scan.machine.offset, pag, out.noPageTables);
-  if (out.pageTables) out.files.push_back({"PAG", std::move(pag)});
-  out.contents = contentsText(scan);
-
-  // What the program's readers and layouts do not hold.
+// What the program's readers and layouts do not hold.
+void warnOfLimits(const IndexWords& w, PrepFaults& faults) {
+  const CorpusScan& scan = w.scan;
+  const auto [highestWord, highest] = highestTotal(w);
   if (highest > 32767)
     addWarning(faults, scan.fileName, 0, 0,
-               "le mot " + quoted(WordTable_Word(words, highestWord)) + " a " + std::to_string(highest) +
+               "le mot " + quoted(WordTable_Word(w.words, highestWord)) + " a " + std::to_string(highest) +
                    " occurrences : les lecteurs d'index du programme doivent accepter des totaux au-delà de 32767");
-  const std::size_t width = static_cast<std::size_t>(partColumnWidth(parts));
+  const std::size_t width = static_cast<std::size_t>(partColumnWidth(static_cast<int>(w.parts)));
   std::uint64_t widest = 0;
-  for (std::size_t i = 0; i < n; ++i)
-    for (std::size_t p = 1; p <= parts; ++p) widest = std::max<std::uint64_t>(widest, WordTable_Count(words, i, p));
+  for (std::size_t i = 0; i < w.total.size(); ++i)
+    for (std::size_t p = 1; p <= w.parts; ++p)
+      widest = std::max<std::uint64_t>(widest, WordTable_Count(w.words, i, p));
   if (digitCount(widest) > width)
     addWarning(faults, scan.fileName, 0, 0,
                "une fréquence de " + std::to_string(widest) + " dépasse la colonne de " + std::to_string(width) +
@@ -309,8 +299,29 @@ void buildCorpusFiles(const CorpusScan& scan, BuiltCorpus& out, PrepFaults& faul
   if (!scan.pageTags.empty() && scan.pageTags.back().offset > 2147483647)
     addWarning(faults, scan.fileName, 0, 0,
                "texte de plus de 2 Go : les positions de la table des pages dépassent 32 bits");
-  for (std::size_t p = 1; p <= parts; ++p)
+  for (std::size_t p = 1; p <= w.parts; ++p)
     if (scan.partOccurrences[p] == 0)
       addWarning(faults, scan.fileName, 0, 0,
                  "la partie " + quoted(scan.parts.parts[p - 1].name) + " ne contient aucun mot");
+}
+
+}  // namespace
+
+void buildCorpusFiles(const CorpusScan& scan, BuiltCorpus& out, PrepFaults& faults) {
+  out = BuiltCorpus{};
+  const IndexWords w = indexWords(scan);
+  out.distinctWords = w.total.size();
+  std::string alp, mot;
+  writeAlpAndMot(w, alp, mot);
+  out.files.push_back({"ALP", std::move(alp)});
+  out.files.push_back({"MOT", std::move(mot)});
+  out.files.push_back({"HIE", writeHie(w)});
+  out.files.push_back({"FCO", writeFco(w)});
+  for (std::size_t p = 1; p <= w.parts; ++p) out.files.push_back({"H" + std::to_string(p), writePartIndex(w, p)});
+  out.files.push_back({"STA", writeSta(w)});
+  std::string pag;
+  out.pageTables = makePageTables(scan.pageTags, scan.machine.offset, pag, out.noPageTables);
+  if (out.pageTables) out.files.push_back({"PAG", std::move(pag)});
+  out.contents = contentsText(scan);
+  warnOfLimits(w, faults);
 }

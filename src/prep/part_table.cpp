@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "format/table_lines.h"
+
 namespace {
 
 void checkWidth(const std::string& field, std::size_t width, const char* what, const std::string& file,
@@ -13,8 +15,6 @@ void checkWidth(const std::string& field, std::size_t width, const char* what, c
 }
 
 }  // namespace
-
-int partColumnWidth(std::size_t partCount) { return static_cast<int>(52 / (partCount + 1)); }
 
 bool readPartTable(std::string_view bytes, const std::string& file, PrepPartTable& table,
                    PrepFaults& faults) {
@@ -47,23 +47,20 @@ bool readPartTable(std::string_view bytes, const std::string& file, PrepPartTabl
       addFault(faults, file, lineNo, 0, "plus de 12 parties : le programme n'en lit que 12");
       break;
     }
-    PrepPart part;
-    const std::size_t slash1 = line.find('/');
-    const std::size_t slash2 = slash1 == std::string_view::npos ? slash1 : line.find('/', slash1 + 1);
-    if (slash2 == std::string_view::npos) {
+    const PartLine fields = splitPartLine(line);
+    if (!fields.bothSlashes) {
       addFault(faults, file, lineNo, 0, "ligne sans ses deux « / » (nom/étiquette/clé=valeur)");
       continue;
     }
-    part.name = std::string(line.substr(0, slash1));
-    part.label = std::string(line.substr(slash1 + 1, slash2 - slash1 - 1));
-    const std::string_view rest = line.substr(slash2 + 1);
-    const std::size_t eq = rest.find('=');
-    if (eq == std::string_view::npos) {
+    if (!fields.hasEquals) {
       addFault(faults, file, lineNo, 0, "ligne sans « = » entre la clé et la valeur de la partie");
       continue;
     }
-    const std::string key(rest.substr(0, eq));
-    part.value = std::string(rest.substr(eq + 1));
+    PrepPart part;
+    part.name = std::string(fields.name);
+    part.label = std::string(fields.label);
+    part.value = std::string(fields.value);
+    const std::string key(fields.key);
     checkWidth(part.name, 50, "nom de partie", file, lineNo, faults);
     checkWidth(part.label, 10, "étiquette de partie", file, lineNo, faults);
     checkWidth(part.value, 10, "valeur de partie", file, lineNo, faults);

@@ -27,6 +27,3 @@ inline constexpr std::size_t prepMaxParts = 12;
 // was added.
 bool readPartTable(std::string_view bytes, const std::string& fileName, PrepPartTable& table,
                    PrepFaults& faults);
-
-// Width of one part column in the program's tables: 52 / (parts + 1).
-int partColumnWidth(std::size_t partCount);

@@ -3,8 +3,6 @@
 #include "search/annotated_text.h"
 
 #include <algorithm>
-#include <charconv>
-#include <limits>
 
 #include "output/printer.h"
 #include "output/report.h"
@@ -142,96 +140,15 @@ void resetPageRange() { range = PageRange{}; }
 MachineState& machineState() { return machine; }
 void resetMachine() { machine = MachineState{}; }
 
-MachineEvent stepMachine(std::uint8_t ch, std::uint8_t previous, int next, bool& nextTaken,
-                         bool collectAnnotation) {
-  nextTaken = false;
-  const char c = static_cast<char>(ch);
-  const std::string_view one(&c, 1);
-  switch (machine.state) {
-    case 1:
-      if (ch == '<') {
-        machine.state = 2;
-        return MachineEvent::none;
-      }
-      if (ch == '{') {
-        machine.state = 4;
-        if (next == '{') {
-          nextTaken = true;
-          machine.groupFlag = true;
-        }
-        return MachineEvent::none;
-      }
-      if (isSentenceEnd(ch) && previous != '^') return MachineEvent::sentenceEnd;
-      return MachineEvent::plainText;
-    case 2:
-      if (ch == '=')
-        machine.state = 3;
-      else
-        machine.tagName += one;
-      return MachineEvent::none;
-    case 3:
-      if (ch == '>') {
-        machine.state = 1;
-        return MachineEvent::tagComplete;
-      }
-      machine.tagValue += one;
-      return MachineEvent::none;
-    case 4:
-      if (!collectAnnotation) {
-        // The display pass skips the whole annotation.
-        if (ch != '}') return MachineEvent::none;
-        break;
-      }
-      if (ch == '/') {
-        machine.state = 5;
-      } else {
-        machine.key += one;
-        if (ch == altKeyEnd1 || ch == altKeyEnd2) machine.state = 5;
-      }
-      return MachineEvent::none;
-    case 5:
-      if (ch != '}') {
-        if (collectAnnotation) machine.analysis += one;
-        return MachineEvent::none;
-      }
-      break;
-    default:
-      machine.state = 1;  // never left in another state
-      return MachineEvent::plainText;
-  }
-  // "}" closes the annotation; "}}" also closes the group.
-  machine.state = 1;
-  if (next == '}') {
-    nextTaken = true;
-    machine.groupFlag = false;
-  }
-  return MachineEvent::wordComplete;
-}
-
-std::int32_t tagNumber(std::string_view value) {
-  std::size_t i = 0;
-  while (i < value.size() && value[i] == ' ') ++i;
-  std::string_view digits = value.substr(i);
-  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-  if (digits.empty() || digits.front() == '+') return 0;
-  std::int32_t n = 0;
-  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-  if (ec != std::errc{} || end != digits.data() + digits.size()) return 0;
-  if (n < std::numeric_limits<std::int16_t>::min() || n > std::numeric_limits<std::int16_t>::max()) return 0;
-  return n;
-}
-
-void setReferenceFlags(std::string_view d) {
-  const auto at = [&](std::size_t i) -> std::uint8_t {
-    return i <= d.size() ? static_cast<std::uint8_t>(d[i - 1]) : 0;
-  };
-  reference.showPart = at(1) > '0';
-  reference.partHeadings = at(1) == '2';
-  reference.showTitle = at(2) == '1';
-  reference.showPage = at(3) == '1';
-  reference.showLine = at(4) > '0';
-  reference.verseNumbering = at(4) == '2';
-  reference.showParagraph = d.size() == 5 && at(5) == '1';
+void setReferenceFlags(std::string_view descriptor) {
+  const ReferenceFlags f = referenceFlags(descriptor);
+  reference.showPart = f.showPart;
+  reference.partHeadings = f.partHeadings;
+  reference.showTitle = f.showTitle;
+  reference.showPage = f.showPage;
+  reference.showLine = f.showLine;
+  reference.verseNumbering = f.verseNumbering;
+  reference.showParagraph = f.showParagraph;
 }
 
 void selectPart() {
@@ -265,7 +182,7 @@ void applyTag() {
     reference.currentPage = tagNumber(value);
     reference.pageValue = value;
     if (s.menuChoice == pageDisplayEntry) {
-      Out_PageMark();
+      Out_PageMark(reference.currentPage, range.firstPage, range.lastPage, reference.pageValue.view());
     } else {
       reference.pageText = " page ";
       reference.pageText += value;
@@ -387,40 +304,18 @@ void capitalizeSentences(std::string& piece) {
 void removeMarkup(std::string& piece) { removeMarkupOf(piece, markupSet()); }
 void removeIndexMarkup(std::string& piece) { removeMarkupOf(piece, indexMarkupSet()); }
 
-void Search_InstallReportHooks() {
-  ReportHooks& h = reportHooks();
-  h.cleanForDisplay = &cleanForDisplay;
-  h.goBackEntries = &goBackEntries;
-  h.currentPage = [] { return reference.currentPage; };
-  h.firstPage = [] { return range.firstPage; };
-  h.lastPage = [] { return range.lastPage; };
-  h.pageReference = [] { return reference.pageValue.str(); };
+std::int32_t pageOnScreen() {
+  // At the end of a page range the reader stands on the tag of the page after
+  // it, which is not on the screen: the last page of the range is.
+  return std::min(reference.currentPage, range.lastPage);
 }
 
-int findInSet(std::string_view text, int start, const CharSet& set) {
-  const int n = static_cast<int>(text.size());
-  for (int i = std::max(start, 1); i <= n; ++i)
-    if (set.test(static_cast<std::uint8_t>(text[static_cast<std::size_t>(i - 1)]))) return i;
-  return n + 1;
-}
+namespace {
 
-int skipChar(std::uint8_t ch, std::string_view text, int start) {
-  const int n = static_cast<int>(text.size());
-  for (int i = std::max(start, 1); i <= n; ++i)
-    if (static_cast<std::uint8_t>(text[static_cast<std::size_t>(i - 1)]) != ch) return i;
-  return n + 1;
-}
+constexpr ReportSource searchSourceAtStart{.cleanForDisplay = &cleanForDisplay, .pageOnScreen = &pageOnScreen};
+ReportSource searchSource = searchSourceAtStart;
 
-bool isTextLetter(std::uint8_t c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0x80 && c <= 0xA5) || (c >= 0xE0 && c <= 0xEB);
-}
+}  // namespace
 
-bool isCapitalSentenceEnd(std::uint8_t c) {
-  return c == '!' || c == '*' || c == '.' || c == ':' || c == '?' || c == '\\' || c == '|' || c == 0xA8 || c == 0xAD;
-}
-
-bool isClosingPunct(std::uint8_t c) {
-  return c == '!' || c == ')' || c == ',' || c == '.' || c == ':' || c == ';' || c == '?' || c == '^' || c == '|';
-}
-
-bool isWordBreak(std::uint8_t c) { return c == ' ' || c == 0xFF || isClosingPunct(c); }
+ReportSource& Search_ReportSource() { return searchSource; }
+void resetSearchReportSource() { searchSource = searchSourceAtStart; }

@@ -1,27 +1,21 @@
-// The annotated corpus text: the reference state that its tags drive while
-// the text is read, the character state machine shared by every scanner of
-// the text, the reference line that introduces a sentence context, and the
-// cleaning every displayed piece of text goes through.
-//
-// Text format, in short: plain text; tags "<name=value>"; annotated words
-// "form{key/analysis}" (0xE0 or 0xE1 in the key also ends it and stays in
-// it); groups "form{{key/analysis}" ... "form{key/analysis}}" whose words
-// share one word index; "^" before a sentence end escapes it.
+// The annotated corpus text as the program reads it: the reference state
+// that its tags drive while the text is read, the program's scanner state
+// (the grammar is format/annotated_scanner.h), the reference line that
+// introduces a sentence context, and the cleaning every displayed piece of
+// text goes through.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "corpus/block_reader.h"  // isSentenceEnd: ! . : ? | A8h ADh
+#include "format/annotated_scanner.h"
+#include "format/text.h"
 #include "platform/bstring.h"
-#include "ui/dialogs.h"           // CharSet
 
-inline constexpr std::size_t maxTagText = 80;      // tag names and values
-inline constexpr std::size_t maxAnnotation = 255;  // keys and analyses
-inline constexpr int referenceWidth = 78;          // characters of a reference line
-inline constexpr std::uint8_t altKeyEnd1 = 0xE0;   // ends a key and stays in it
-inline constexpr std::uint8_t altKeyEnd2 = 0xE1;
+struct ReportSource;
+
+inline constexpr int referenceWidth = 78;  // characters of a reference line
 
 // Where the text stands for references, and how references are written.
 struct ReferenceState {
@@ -65,41 +59,24 @@ struct PageRange {
 PageRange& pageRange();
 void resetPageRange();
 
-// The character state machine every scanner of the text runs. States:
-// 1 plain text, 2 tag name, 3 tag value, 4 key, 5 analysis. It is 1 at the
-// start of every pass.
-struct MachineState {
-  int state = 1;
-  BString<maxTagText> tagName;
-  BString<maxTagText> tagValue;
-  BString<maxAnnotation> key;
-  BString<maxAnnotation> analysis;
-  bool groupFlag = false;  // inside a "{{" group, before the word that closes it
-};
+// The scanner state every pass over the text runs (ScannerState); it is in
+// plainText at the start of every pass.
+using MachineState = ScannerState;
 MachineState& machineState();
-// State 1, every buffer empty, group flag cleared.
+// plainText, every buffer empty, group flag cleared.
 void resetMachine();
 
-// What one character did to the machine.
-enum class MachineEvent {
-  none,          // taken into a tag or an annotation, or a state change
-  plainText,     // an ordinary character of plain text (the scanner's business)
-  sentenceEnd,   // a sentence end in plain text not preceded by "^"
-  tagComplete,   // ">" closed a tag: name and value wait in the buffers; the
-                 // caller applies it (applyTag / applyContextTag), which empties them
-  wordComplete,  // "}" (or "}}") closed an annotation: key, analysis and the
-                 // group flag wait for matchWord, which empties them
-};
+// What one character did to the machine (ScanEvent). After tagComplete the
+// caller applies the tag (applyTag / applyContextTag), which empties the
+// buffers; after wordComplete matchWord empties them.
+using MachineEvent = ScanEvent;
 
-// Runs character ch through the machine. previous is the character read
-// before ch (for the "^" escape; a space at the start of a scan); next is
-// the character after ch in the block, or -1 when ch is the last one. When
-// the machine takes next as well ("{{" or "}}"), nextTaken is set and the
-// caller must step over it. With collectAnnotation false (the display pass)
-// keys and analyses are not gathered: everything from "{" to "}" is skipped,
-// and wordComplete is still reported at its end.
-MachineEvent stepMachine(std::uint8_t ch, std::uint8_t previous, int next, bool& nextTaken,
-                         bool collectAnnotation = true);
+// scanStep on the program's machine: the display pass passes
+// collectAnnotation false.
+inline MachineEvent stepMachine(std::uint8_t ch, std::uint8_t previous, int next, bool& nextTaken,
+                                bool collectAnnotation = true) {
+  return scanStep(machineState(), ch, previous, next, nextTaken, collectAnnotation);
+}
 
 // Applies the tag in the buffers (page, paragraph, line, descriptor, title,
 // part and upper-case tags), after selectPart; empties both buffers.
@@ -122,9 +99,6 @@ void selectPart();
 // 1 to 4 are read whatever the length (a missing one counts as none), the
 // paragraph flag only from a value of exactly 5 characters.
 void setReferenceFlags(std::string_view descriptor);
-// A tag value as a number: a signed 16-bit decimal after leading spaces; a
-// value that does not convert entirely (or leaves that range) gives 0.
-std::int32_t tagNumber(std::string_view value);
 
 // Title gathering. The contexts scan hands every plain-text character it
 // passes (state 1, not a tag or an annotation) to noteTitleChar: between an
@@ -155,27 +129,11 @@ void removeMarkup(std::string& piece);
 // The same for index lines, where "_" stays.
 void removeIndexMarkup(std::string& piece);
 
-// Sets the report writer's hooks this subsystem serves: cleanForDisplay,
-// goBackEntries, and the page line's currentPage, firstPage, lastPage and
-// pageReference (the last "Epg" value). The shell calls it at start-up.
-void Search_InstallReportHooks();
-
-// Text helpers (1-based positions).
-//
-// First position at or after start whose character is in set; length + 1
-// when there is none.
-int findInSet(std::string_view text, int start, const CharSet& set);
-// First position at or after start whose character differs from ch; length
-// + 1 when there is none.
-int skipChar(std::uint8_t ch, std::string_view text, int start);
-
-// Character classes.
-//
-// Letters for capitalisation: A-Z, a-z, 80h-A5h, E0h-EBh.
-bool isTextLetter(std::uint8_t ch);
-// Sentence ends for capitalisation: ! * . : ? \ | A8h ADh.
-bool isCapitalSentenceEnd(std::uint8_t ch);
-// Closing punctuation that ends a visible word: ! ) , . : ; ? ^ |.
-bool isClosingPunct(std::uint8_t ch);
-// What splits plain text into visible words: a space, FFh or closing punctuation.
-bool isWordBreak(std::uint8_t ch);
+// The page of the text being read, for the translation the help opens: the
+// page just entered, at most the last page of the range.
+std::int32_t pageOnScreen();
+// What the text display and the contexts supply to the report writer and the
+// viewer: cleanForDisplay and pageOnScreen. Tests may replace a function and
+// put them back with resetSearchReportSource.
+ReportSource& Search_ReportSource();
+void resetSearchReportSource();

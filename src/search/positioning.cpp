@@ -15,24 +15,40 @@
 namespace {
 PositioningState positioning;
 
-// A page-table descriptor as the five-character text of an "Erf" tag.
-std::string descriptorText(std::int64_t value) {
-  std::string text = std::to_string(value);
-  if (text.size() < 5) text.insert(0, 5 - text.size(), '0');
-  return text;
+// Where the reading for page p starts: the last page-table entry at or
+// before page p, and the descriptor in force there.
+struct PageStart {
+  std::int64_t offset = 0;        // in the text
+  std::int64_t blocksBefore = 0;  // blocks counted as read before that offset
+  std::string descriptor;
+};
+
+PageStart pageTableStart(std::int32_t p) {
+  const CorpusTables& t = corpusTables();
+  PageStart start{0, 0, t.startRef.str()};
+  if (!t.pagLoaded) return start;
+  std::int64_t block = 0;
+  for (int i = 1; i <= pagEntries; ++i) {
+    const std::int32_t page = t.pagOffsetPage[static_cast<std::size_t>(i)];
+    if (page == 0) break;
+    if (page <= p) block = i - 1;
+    if (page >= p) break;
+  }
+  for (int i = 1; i <= pagEntries; ++i) {
+    const std::int32_t page = t.pagRefPage[static_cast<std::size_t>(i)];
+    if (page == 0) break;
+    if (page <= p) start.descriptor = descriptorText(t.pagRef[static_cast<std::size_t>(i)]);
+    if (page >= p) break;
+  }
+  // An offset outside the file (a garbled table) starts from the beginning.
+  const std::int64_t offset = t.pagOffset[static_cast<std::size_t>(block + 1)];
+  if (offset >= 0 && offset <= blockReader().textSize) {
+    start.offset = offset;
+    start.blocksBefore = block;
+  }
+  return start;
 }
 
-// Moves the file to offset and reads the block that starts there.
-bool readBlockAt(std::int64_t offset) {
-  BlockReaderState& r = blockReader();
-  ProgramState& s = programState();
-  s.opOk = File_Seek(r.textHandle, offset);
-  if (!s.opOk) return false;
-  r.textTaken = offset;
-  r.endOfText = false;
-  Text_NextBlock();
-  return s.opOk;
-}
 }  // namespace
 
 PositioningState& positioningState() { return positioning; }
@@ -40,7 +56,7 @@ void resetPositioning() { positioning = PositioningState{}; }
 
 void positionAtPage(std::int32_t p) {
   ProgramState& s = programState();
-  BlockReaderState& r = blockReader();
+  const BlockReaderState& r = blockReader();
   const CorpusTables& t = corpusTables();
   ReferenceState& ref = referenceState();
   MachineState& m = machineState();
@@ -49,50 +65,24 @@ void positionAtPage(std::int32_t p) {
   ref.lastHeadedPart = 0;
   applyNamedTag("Erf", t.startRef);
   positioning.pageFound = false;
-  r.endOfText = false;
   s.stopRequested = false;
 
   if (p <= 1) {
-    r.blockNumber = 0;
-    if (!readBlockAt(0)) return;
+    if (!Text_ReadBlockAt(0, 0)) return;
     positioning.pageTagPos = 1;
     positioning.pageFound = true;
     return;
   }
 
-  // Start point: the last table entry at or before page p.
-  std::int64_t block = 0;
-  std::string descriptor = t.startRef.str();
-  std::int64_t start = 0;
-  if (t.pagLoaded) {
-    for (int i = 1; i <= pagEntries; ++i) {
-      const std::int32_t page = t.pagOffsetPage[static_cast<std::size_t>(i)];
-      if (page == 0) break;
-      if (page <= p) block = i - 1;
-      if (page >= p) break;
-    }
-    for (int i = 1; i <= pagEntries; ++i) {
-      const std::int32_t page = t.pagRefPage[static_cast<std::size_t>(i)];
-      if (page == 0) break;
-      if (page <= p) descriptor = descriptorText(t.pagRef[static_cast<std::size_t>(i)]);
-      if (page >= p) break;
-    }
-    // An offset outside the file (a garbled table) starts from the beginning.
-    start = t.pagOffset[static_cast<std::size_t>(block + 1)];
-    if (start < 0 || start > r.textSize) {
-      start = 0;
-      block = 0;
-    }
-  }
+  const PageStart start = pageTableStart(p);
   resetMachine();
-  applyNamedTag("Erf", descriptor);
-  r.blockNumber = block;
-  if (!readBlockAt(start)) return;
+  applyNamedTag("Erf", start.descriptor);
+  if (!Text_ReadBlockAt(start.offset, start.blocksBefore)) return;
 
   // Only page tags (and, without tables, descriptor tags) are read; the file
   // offset and block of the last "<" are kept in case its tag ends in the
   // next block.
-  std::int64_t tagOffset = start;
+  std::int64_t tagOffset = start.offset;
   std::int64_t tagBlock = r.blockNumber;
   while (!s.stopRequested && !positioning.pageFound && s.opOk) {
     if (r.textPos > r.textCount) {
@@ -100,61 +90,41 @@ void positionAtPage(std::int32_t p) {
       continue;
     }
     const std::uint8_t ch = r.textBuffer[static_cast<std::size_t>(r.textPos - 1)];
-    switch (m.state) {
-      case 2:
-        if (ch == '=') {
-          if (m.tagName == "Epg" || (m.tagName == "Erf" && !t.pagLoaded)) {
-            m.state = 3;
-          } else {
-            m.state = 1;
-            m.tagName.clear();
-          }
-        } else {
-          m.tagName += std::string_view(reinterpret_cast<const char*>(&ch), 1);
-        }
-        break;
-      case 3:
-        if (ch == '>') {
-          if (m.tagName == "Epg") {
-            ref.currentPage = tagNumber(m.tagValue);
-            positioning.pageFound = ref.currentPage >= p;
-          } else {
-            applyTag();
-          }
-          m.state = 1;
-          m.tagName.clear();
-          m.tagValue.clear();
-        } else {
-          m.tagValue += std::string_view(reinterpret_cast<const char*>(&ch), 1);
-        }
-        break;
-      default:
-        if (ch == '<') {
-          m.state = 2;
-          positioning.pageTagPos = r.textPos;
-          tagOffset = r.textTaken - r.textCount + (r.textPos - 1);
-          tagBlock = r.blockNumber;
-        }
-        break;
+    if (m.state == ScanState::plainText && ch == '<') {
+      positioning.pageTagPos = r.textPos;
+      tagOffset = r.textTaken - r.textCount + (r.textPos - 1);
+      tagBlock = r.blockNumber;
     }
-    ++r.textPos;
+    bool nextTaken = false;
+    // Annotations are skipped whole; a "{{" or "}}" needs no look-ahead here.
+    if (scanStep(m, ch, ' ', -1, nextTaken, false) == ScanEvent::tagComplete) {
+      if (m.tagName == "Epg") {
+        ref.currentPage = tagNumber(m.tagValue);
+        positioning.pageFound = ref.currentPage >= p;
+      } else if (m.tagName == "Erf" && !t.pagLoaded) {
+        applyTag();
+      }
+      m.tagName.clear();
+      m.tagValue.clear();
+    }
+    Text_SetPos(r.textPos + 1);
   }
   resetMachine();
   if (!positioning.pageFound) return;
   if (tagBlock != r.blockNumber) {
     // The page tag began in the previous block: read again from its "<".
-    if (!readBlockAt(tagOffset)) {
+    if (!Text_ReadBlockAt(tagOffset, r.blockNumber)) {
       positioning.pageFound = false;
       return;
     }
     positioning.pageTagPos = 1;
   }
-  r.textPos = positioning.pageTagPos;
+  Text_SetPos(positioning.pageTagPos);
 }
 
 void goBackEntries(std::int64_t n) {
   ProgramState& s = programState();
-  BlockReaderState& r = blockReader();
+  const BlockReaderState& r = blockReader();
   const IndexState& ix = indexState();
   if (n <= 1) return;
   const std::int64_t firstBlock = std::max<std::int64_t>(ix.extractFirstBlock, 1);
@@ -162,16 +132,12 @@ void goBackEntries(std::int64_t n) {
   std::int64_t pos = std::max<std::int64_t>(r.textPos - 1, 0);
   for (;;) {
     if (pos == 0 && r.blockNumber > firstBlock) {
-      r.blockNumber -= 2;
-      r.textTaken = r.blockNumber * textBlockSize;
-      s.opOk = File_Seek(r.textHandle, r.textTaken);
-      if (!s.opOk) return;
-      r.endOfText = false;
-      Text_ReadBlock(r.textBuffer, r.textCount);
+      if (!Text_SeekBlock(r.blockNumber - 1)) return;
+      Text_ReadBuffer();
       if (!s.opOk) return;
       pos = r.textCount;
       if (pos <= 0) {
-        r.textPos = 0;
+        Text_SetPos(0);
         return;
       }
     }
@@ -183,21 +149,21 @@ void goBackEntries(std::int64_t n) {
             ? std::clamp<std::int64_t>(ix.extractFirstPos, 1, std::max<std::int64_t>(r.textCount, 1))
             : 1;
     if (floorBlock && pos < floorPos) {
-      r.textPos = floorPos - 1;
+      Text_SetPos(floorPos - 1);
       return;
     }
     pos = std::min(pos, r.textCount);
     if (pos < 1) {  // an empty buffer in a later block: nothing left to walk
-      r.textPos = 0;
+      Text_SetPos(0);
       return;
     }
     if (r.textBuffer[static_cast<std::size_t>(pos - 1)] == '*') {
       if (--n == 0) {
-        r.textPos = pos;
+        Text_SetPos(pos);
         return;
       }
     } else if (floorBlock && pos == floorPos) {
-      r.textPos = floorPos - 1;
+      Text_SetPos(floorPos - 1);
       return;
     }
     --pos;

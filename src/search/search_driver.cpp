@@ -55,12 +55,7 @@ void clearWorkArea() {
 void closeText() {
   if (!driver.textOpen) return;
   driver.textOpen = false;
-  BlockReaderState& reader = blockReader();
-  if (reader.textHandle == 0) return;
-  const bool closed = File_Close(reader.textHandle);
-  reader.textHandle = 0;
-  ProgramState& s = programState();
-  if (s.opOk) s.opOk = closed;
+  Text_Close();
 }
 
 // A DOS failure of the search is reported once here; the main loop must
@@ -88,7 +83,7 @@ class SentenceWalk {
     lastRead_ = from - 1;
     while (pos_ <= to && !s.stopRequested) {
       const std::uint8_t ch = charAt(pos_);
-      if (machine.state == 1 && ch != '<' && ch != '{') {
+      if (machine.state == ScanState::plainText && ch != '<' && ch != '{') {
         plainChar(ch);
       } else {
         bool nextTaken = false;
@@ -389,7 +384,7 @@ void showSentence() {
 
 void scanText() {
   ProgramState& s = programState();
-  BlockReaderState& reader = blockReader();
+  const BlockReaderState& reader = blockReader();
   MachineState& machine = machineState();
   const bool contexts = !pageDisplay();
   while (!s.stopRequested) {
@@ -461,7 +456,7 @@ void scanText() {
   bool firstEnd = true;
   while (!s.backToMenu) {
     // A print job is ended once; afterwards the viewer only waits for F3.
-    if (firstEnd || !s.printMode) Out_End(report.memoryOk ? s.menuChoice : endKindNoMemory);
+    if (firstEnd || !s.printMode) Out_End();
     firstEnd = false;
     s.endReached = true;
     Viewer_Run();
@@ -470,7 +465,7 @@ void scanText() {
 
 void runTextSearch() {
   ProgramState& s = programState();
-  if (reportHooks().cleanForDisplay == nullptr) Search_InstallReportHooks();
+  Out_Describe(pageDisplay() ? textDisplayReport : contextsReport, Search_ReportSource());
   resetSearchDriver();
   askPageRange();
   if (s.backToMenu) return;

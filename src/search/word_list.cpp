@@ -8,6 +8,7 @@
 #include "platform/codepage.h"
 #include "platform/text_screen.h"
 #include "shell/program_state.h"
+#include "ui/dialogs.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
 

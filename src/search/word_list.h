@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "format/text.h"  // CharSet
 #include "search/criteria.h"
-#include "ui/dialogs.h"
 
 // Characters a typed word may hold: space, # $ % & ' + - @ _ `, digits,
 // letters, and the code-page-437 letters 80h-A5h and E0h-EBh.

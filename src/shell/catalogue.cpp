@@ -12,16 +12,6 @@
 #include "ui/screen.h"
 
 namespace {
-// Splits the text before the first `separator` off `rest`. With no separator
-// the field is empty and rest stays whole.
-std::string_view takeField(std::string_view& rest, char separator) {
-  const std::size_t p = rest.find(separator);
-  if (p == std::string_view::npos) return {};
-  const std::string_view field = rest.substr(0, p);
-  rest.remove_prefix(p + 1);
-  return field;
-}
-
 // Closes a text file read by lines; a failed read, open or close is shown
 // with its DOS text. After a failed read the file is still closed, once the
 // error it gave has been shown.
@@ -92,8 +82,6 @@ void chooseCorpus() {
   s.headerTitle = s.catalogue[s.corpusIndex].title.view();
 }
 
-std::int32_t partColumnWidth(std::int32_t partCount) { return 52 / (partCount + 1); }
-
 void readPartTable() {
   ProgramState& s = programState();
   const std::string name = corpusFileName("PAR");
@@ -112,17 +100,11 @@ void readPartTable() {
     s.opOk = File_ReadLine(reader, line);
     if (!s.opOk || line.empty()) continue;
     PartEntry& part = s.partTable[++s.partCount];
-    std::string_view rest = line;
-    part.partName = takeField(rest, '/');
-    part.partLabel = takeField(rest, '/');
-    const std::size_t p = rest.find('=');
-    if (p == std::string_view::npos) {
-      part.partValue = rest;
-      if (s.partCount == 1) s.partKey.clear();
-    } else {
-      part.partValue = rest.substr(p + 1);
-      if (s.partCount == 1) s.partKey = rest.substr(0, p);
-    }
+    const PartLine fields = splitPartLine(line);
+    part.partName = fields.name;
+    part.partLabel = fields.label;
+    part.partValue = fields.value;
+    if (s.partCount == 1) s.partKey = fields.key;
   }
   for (int k = s.partCount + 1; k <= maxParts; ++k) s.partTable[k] = PartEntry{};
   finishReading(opened, reader);

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "format/table_lines.h"  // partColumnWidth
+
 // CATAL.DAT is present in dataDir.
 bool catalogueExists();
 // Reads up to 16 corpora (a base-name line, then a title line, each) into
@@ -17,5 +19,3 @@ void chooseCorpus();
 // "name/label/key=value", at most 12. A missing file leaves the table as it
 // was and opOk false, without a message.
 void readPartTable();
-// Width of one of the partCount + 1 columns that share 52 characters.
-std::int32_t partColumnWidth(std::int32_t partCount);

@@ -2,29 +2,12 @@
 // stop dialogue, yes/no questions, the continue prompt and the line editor.
 #pragma once
 
-#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// A set of code-page-437 characters.
-using CharSet = std::bitset<256>;
-// The ten digits.
-CharSet digitSet();
-
-// Text functions (1-based positions).
-//
-// Position of the first ch at or after from; length + 1 when there is none,
-// from itself when from is beyond the end.
-int findChar(std::uint8_t ch, std::string_view text, int from);
-// Positions first to last become capitals without accents (small accented
-// letters of code page 437 and a to z; capitals with accents stay).
-void foldToCapitals(std::string& text, int first, int last);
-// The whole text folded, without ' + - _ and `: a typed word as the indexes hold it.
-std::string normaliseWord(std::string_view text);
-// (width - length) div 2 blanks, then text.
-std::string centre(std::string_view text, int width);
+#include "format/text.h"  // CharSet and the text functions the dialogues use
 
 // Dialogues.
 //

@@ -109,7 +109,7 @@ TEST_F(BadInputTest, CorpusTexts) {
       writeFile("CORP.TLM", seed.bytes);
       programState().sentenceCut = cut;
       ASSERT_TRUE(Text_Open(path("CORP.TLM")));
-      BlockReaderState& r = blockReader();
+      const BlockReaderState& r = blockReader();
       std::string joined;
       std::size_t calls = 0;
       // Each block moves forward, so there are never more calls than bytes.

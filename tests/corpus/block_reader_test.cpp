@@ -28,7 +28,7 @@ class BlockReaderTest : public DataDirTest {
     programState().sentenceCut = cut;
     std::vector<std::string> blocks;
     EXPECT_TRUE(Text_Open(path("CORP.TLM")));
-    BlockReaderState& r = blockReader();
+    const BlockReaderState& r = blockReader();
     std::int64_t delivered = 0;
     // Every call moves forward by at least one byte, or ends the walk.
     for (std::size_t calls = 0; calls <= text.size() + 1; ++calls) {
@@ -118,7 +118,7 @@ TEST_F(BlockReaderTest, SentenceEndBytes) {
 TEST_F(BlockReaderTest, AfterTheLastBlockOnlyStops) {
   writeFile("CORP.TLM", "Una. Duo.");
   ASSERT_TRUE(Text_Open(path("CORP.TLM")));
-  BlockReaderState& r = blockReader();
+  const BlockReaderState& r = blockReader();
   Text_NextBlock();
   EXPECT_TRUE(r.endOfText);
   EXPECT_FALSE(programState().stopRequested);
@@ -132,7 +132,7 @@ TEST_F(BlockReaderTest, AfterTheLastBlockOnlyStops) {
 TEST_F(BlockReaderTest, AFailedReadStopsTheConsumer) {
   writeFile("CORP.TLM", x(B) + ".");
   ASSERT_TRUE(Text_Open(path("CORP.TLM")));
-  BlockReaderState& r = blockReader();
+  BlockReaderState& r = blockReaderForTests();
   r.textCount = 123;
   ASSERT_TRUE(File_Close(r.textHandle));  // the handle no longer reads
   Text_NextBlock();

@@ -1,5 +1,4 @@
-// The index record parser, the collation, the scan over the block reader and
-// the lookup of a word through the block directory.
+// The collation, the scan over the block reader and the lookup of a word through the block directory.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -10,105 +9,6 @@
 #include "prep/generated_corpus.h"
 
 namespace {
-
-std::vector<IndexRecord> parseAll(std::string_view bytes, std::int32_t width = 4) {
-  IndexParser parser;
-  IndexParser_Start(parser, width);
-  std::vector<IndexRecord> out;
-  for (const char c : bytes)
-    if (IndexParser_Feed(parser, static_cast<std::uint8_t>(c))) out.push_back(parser.record);
-  return out;
-}
-
-std::vector<std::int64_t> freqsOf(const IndexRecord& r) {
-  return {r.partFreq.begin() + 1, r.partFreq.begin() + 1 + r.fieldCount};
-}
-
-TEST(IndexRecordParser, FieldsMarksAndTotalsOfWellFormedAndGarbledRecords) {
-  struct Case {
-    const char* name;
-    std::string bytes;
-    std::string word;
-    std::vector<std::int64_t> freqs;
-    std::int64_t total;
-    bool allPresent;
-    std::string columns;
-    std::string lastText;
-  };
-  const std::string longWord(100, 'q');
-  const Case cases[] = {
-      {"two parts", "arma 3/0/*", "arma", {3, 0}, 3, false, "   3   0", ""},
-      {"mark on a field", "et 12 +3.5E-04/2/*", "et", {12, 2}, 14, true, "  12   2", ""},
-      {"one part", "x 7/*", "x", {7}, 7, true, "   7", ""},
-      {"per-part file", "roma 4*", "roma", {}, 0, false, "", "4"},
-      {"field that is not a number", "w 1x/5/*", "w", {0, 5}, 5, false, "  1x   5", ""},
-      {"values beyond 16 bits", "big 70000/40000/*", "big", {70000, 40000}, 110000, true, "7000040000", ""},
-      {"star before any space", "abc*", "abc", {}, 0, false, "", ""},
-      {"several spaces before a mark", "s 7  -1.0E-500/1/*", "s", {7, 1}, 8, true, "   7   1", ""},
-      {"word kept to 78 characters", longWord + " 1/1/*", longWord.substr(0, 78), {1, 1}, 2, true, "   1   1", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto records = parseAll(c.bytes);
-    ASSERT_EQ(records.size(), 1u);
-    const IndexRecord& r = records[0];
-    EXPECT_EQ(r.word.str(), c.word);
-    EXPECT_EQ(freqsOf(r), c.freqs);
-    EXPECT_EQ(r.total, c.total);
-    EXPECT_EQ(r.allPartsPresent, c.allPresent);
-    EXPECT_EQ(r.partColumns.str(), c.columns);
-    EXPECT_EQ(r.lastText.str(), c.lastText);
-  }
-}
-
-TEST(IndexRecordParser, MarksGoToTheirFieldAndToTheMarksLine) {
-  const auto records = parseAll("roma 0 -1.7225E-02/4 +1.7225E-02/1/*");
-  ASSERT_EQ(records.size(), 1u);
-  const IndexRecord& r = records[0];
-  EXPECT_EQ(freqsOf(r), (std::vector<std::int64_t>{0, 4, 1}));
-  EXPECT_EQ(r.mark[1].str(), "-1.7225E-02");
-  EXPECT_EQ(r.mark[2].str(), "+1.7225E-02");
-  EXPECT_EQ(r.mark[3].str(), "");
-  EXPECT_EQ(r.marksLine.str(), std::string(25, ' ') + "   -   +    ");
-}
-
-TEST(IndexRecordParser, RecordsFollowingEachOtherStartAfreshAndAnUnfinishedOneIsNotDelivered) {
-  const auto records = parseAll("a 0/1 +2.0E-01/*b 2/2/*c 1/");
-  ASSERT_EQ(records.size(), 2u);
-  EXPECT_EQ(records[1].word.str(), "b");
-  EXPECT_EQ(freqsOf(records[1]), (std::vector<std::int64_t>{2, 2}));
-  EXPECT_EQ(records[1].mark[2].str(), "");
-  EXPECT_TRUE(records[1].allPartsPresent);
-}
-
-TEST(IndexRecordParser, MoreThanTwelveFieldsKeepsTheFirstTwelve) {
-  std::string bytes = "w ";
-  for (int i = 1; i <= 14; ++i) bytes += std::to_string(i) + "/";
-  const auto records = parseAll(bytes + "*", 1);
-  ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(records[0].fieldCount, 12);
-  EXPECT_EQ(records[0].total, 78);
-}
-
-TEST(IndexMarkProbability, DecimalRealsAfterTheSign) {
-  struct Case {
-    const char* mark;
-    bool ok;
-    double value;
-  };
-  const Case cases[] = {
-      {"+1.7225E-02", true, 0.017225}, {"-3.5E-04", true, 0.00035}, {"++1.2E-03", true, 0.0012},
-      {"+0.5", true, 0.5},             {"+.5e1", true, 5.0},        {"+1.0E-400", true, 0.0},
-      {"-9.9E-99999", true, 0.0},      {"+", false, 0.0},           {"", false, 0.0},
-      {"+abc", false, 0.0},            {"+1.2E", false, 0.0},       {"+1.2E-03x", false, 0.0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.mark);
-    double p = -1;
-    EXPECT_EQ(indexMarkProbability(c.mark, p), c.ok);
-    EXPECT_DOUBLE_EQ(p, c.value);
-  }
-}
 
 TEST(IndexCompare, CollationOfTheAlphabeticalFiles) {
   struct Case {
@@ -257,7 +157,8 @@ class FindWordTest : public IndexTest {
       settings.vocabulary = 6000;
       settings.parts = 3;
       settings.seed = seed;
-      const prep_test::GeneratedCorpus c = prep_test::generateCorpus(settings);
+      corpus_ = prep_test::generateCorpus(settings);
+      const prep_test::GeneratedCorpus& c = corpus_;
       writeFile("CORP.TLM", c.tlm);
       writeFile("CORP.PAR", c.par);
       built_ = buildWithTool();
@@ -293,6 +194,7 @@ class FindWordTest : public IndexTest {
 
   bool built_ = false;
   bool splitWord_ = false;
+  prep_test::GeneratedCorpus corpus_;  // the corpus the index was built from
   std::vector<Entry> entries_;
 };
 
@@ -326,7 +228,7 @@ TEST_F(FindWordTest, PositionsOnTheFirstRecordNotBeforeTheKey) {
     const Entry* expected = expectedFor(key);
     if (expected == nullptr) continue;
     programState().stopRequested = false;
-    ASSERT_TRUE(Index_FindWord(key, alp));
+    ASSERT_EQ(Index_FindWord(key, alp), FindWordResult::found);
     EXPECT_EQ(indexState().extractFirstBlock, expected->offset / textBlockSize + 1);
     EXPECT_EQ(indexState().extractFirstPos, expected->offset % textBlockSize + 1);
     EXPECT_EQ(blockReader().textPos, expected->offset % textBlockSize + 1);
@@ -345,13 +247,38 @@ TEST_F(FindWordTest, PositionsOnTheFirstRecordNotBeforeTheKey) {
   }
 }
 
+// The index writer and the lookup agree on the collation: every word the
+// corpus was written with is found as the very record that holds it, with
+// the counts it was written with.
+TEST_F(FindWordTest, EveryWordOfTheCorpusIsFoundAtItsOwnRecord) {
+  REQUIRE_PREP_TOOL();
+  ASSERT_TRUE(built_);
+  ASSERT_GT(corpus_.counts.size(), 1000u);
+  const std::string alp = path("CORP.ALP");
+  for (const auto& [word, counts] : corpus_.counts) {
+    SCOPED_TRACE("word " + word);
+    programState().stopRequested = false;
+    ASSERT_EQ(Index_FindWord(word, alp), FindWordResult::found);
+    IndexRecord first;
+    Index_Scan({[&](const IndexRecord& r) {
+                  first = r;
+                  programState().stopRequested = true;
+                },
+                {}});
+    ASSERT_TRUE(programState().opOk);
+    EXPECT_EQ(first.word.str(), word);
+    EXPECT_EQ(std::vector<std::int64_t>(first.partFreq.begin() + 1, first.partFreq.begin() + 1 + first.fieldCount),
+              counts);
+  }
+}
+
 TEST_F(FindWordTest, AKeyAfterEveryWordShowsTheEndOfTheIndex) {
   REQUIRE_PREP_TOOL();
   ASSERT_TRUE(built_);
   ASSERT_EQ(expectedFor("@@@@"), nullptr);
   programState().menuChoice = 4;
   addKeys("<PgDn><F3>");
-  EXPECT_FALSE(Index_FindWord("@@@@", path("CORP.ALP")));
+  EXPECT_EQ(Index_FindWord("@@@@", path("CORP.ALP")), FindWordResult::pastTheEnd);
   EXPECT_TRUE(programState().opOk);
   EXPECT_TRUE(programState().backToMenu);
   EXPECT_TRUE(reportState().reportDone);
@@ -365,7 +292,7 @@ TEST_F(IndexTest, FindWordWithoutDirectoryReportsTheMissingFile) {
   useMini();
   std::filesystem::remove(path("CORP.MOT"));
   addKeys("<Esc>");
-  EXPECT_FALSE(Index_FindWord("roma", path("CORP.ALP")));
+  EXPECT_EQ(Index_FindWord("roma", path("CORP.ALP")), FindWordResult::missingFile);
   EXPECT_TRUE(programState().backToMenu);
   ASSERT_EQ(backend().waitScreens().size(), 1u);
   EXPECT_NE(screenWords(backend().waitScreens()[0]).find("CORP.MOT est introuvable."), std::string::npos)
@@ -389,10 +316,10 @@ TEST_F(IndexTest, FindWordOnTheMiniIndexAndAnEmptyKey) {
     programState().stopRequested = false;
     if (*c.first == 0) {
       addKeys("<F3>");
-      EXPECT_FALSE(Index_FindWord(c.key, path("CORP.ALP")));
+      EXPECT_EQ(Index_FindWord(c.key, path("CORP.ALP")), FindWordResult::pastTheEnd);
       continue;
     }
-    ASSERT_TRUE(Index_FindWord(c.key, path("CORP.ALP")));
+    ASSERT_EQ(Index_FindWord(c.key, path("CORP.ALP")), FindWordResult::found);
     std::string first;
     Index_Scan({[&](const IndexRecord& r) {
                   first = r.word.str();
@@ -432,7 +359,7 @@ TEST_F(IndexTest, FindWordWithADirectoryThatDoesNotFitTheIndex) {
     programState().opOk = true;
     programState().backToMenu = false;
     programState().stopRequested = false;
-    ASSERT_TRUE(Index_FindWord("roma", path("CORP.ALP")));
+    ASSERT_EQ(Index_FindWord("roma", path("CORP.ALP")), FindWordResult::found);
     EXPECT_TRUE(programState().opOk);
     EXPECT_EQ(indexState().extractFirstBlock, 1);
     std::string first;
@@ -472,14 +399,14 @@ TEST_F(IndexTest, FindWordAfterALastRecordSplitAcrossTheLastBlockEdge) {
   };
   writeFile("CORP.ALP", alp);
   writeFile("CORP.MOT", record("w00000", "1") + record("w02133\x01", "1"));
-  ASSERT_TRUE(Index_FindWord("w02133", path("CORP.ALP")));
+  ASSERT_EQ(Index_FindWord("w02133", path("CORP.ALP")), FindWordResult::found);
   EXPECT_EQ(indexState().extractFirstBlock, 1);
   EXPECT_EQ(blockReader().textPos, textBlockSize - 3);
   File_Close(blockReader().textHandle);
   // After the last word: the piece "33" that begins block 2 is no record.
   programState().menuChoice = 4;
   addKeys("<F3>");
-  EXPECT_FALSE(Index_FindWord("w02134", path("CORP.ALP")));
+  EXPECT_EQ(Index_FindWord("w02134", path("CORP.ALP")), FindWordResult::pastTheEnd);
   EXPECT_TRUE(programState().opOk);
   ASSERT_EQ(backend().waitScreens().size(), 1u);
   EXPECT_NE(backend().waitScreens()[0].find("Mot au-delà de la fin de l'index"), std::string::npos);

@@ -6,7 +6,7 @@
 #include <map>
 #include <sstream>
 
-#include "collation.h"
+#include "format/collation.h"
 #include "corpus_scan.h"
 #include "generated_corpus.h"
 #include "index_files.h"

@@ -1,71 +1,19 @@
-// The small rules the index files depend on: collation, descriptors, tag
-// numbers, analysis codes, the word table.
+// The small rules the index files depend on: analysis codes, the word table;
+// the text check reads the words the program's scanner reads.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "analysis_codes.h"
-#include "collation.h"
 #include "corpus_scan.h"
+#include "format/annotated_scanner.h"
+#include "generated_corpus.h"
+#include "part_table.h"
 #include "word_table.h"
 
 namespace {
-
-TEST(PrepCollation, OrderOfTheAlphabeticalIndex) {
-  // Each word comes strictly before the next.
-  const std::string ordered[] = {
-      "ARMA", "Arma", "arma",          // same folded form: byte order of the words
-      "armee",
-      "arm\x82" "e",                   // armée folds to ARMEE too: after it in bytes
-      "de", "d\x82",                   // "DE" for both: "de" < "dé" in bytes
-      "-que", "qu'e", "que",           // "-" and "'" are deleted: QUE for the three
-      "res+publica", "respublica",     // "+" deleted
-      "zeta",
-      "\x90tat",                       // É has no fold: 90h sorts after Z
-      "",                              // empty folded form: the other group
-      "1",                             // digits after every letter
-      "3arma",
-      "@",
-  };
-  for (std::size_t i = 1; i < std::size(ordered); ++i) {
-    const auto a = collationKey(ordered[i - 1]), b = collationKey(ordered[i]);
-    EXPECT_TRUE(collationLess(a, b)) << ordered[i - 1] << " < " << ordered[i];
-    EXPECT_FALSE(collationLess(b, a)) << ordered[i] << " > " << ordered[i - 1];
-  }
-  EXPECT_EQ(foldForCollation("\x83\x84\x85\x86\x87\x82\x88\x89\x8a\x8b\x8c\x8d\x93\x94\x95\x81\x96\x97\x98"),
-            "AAAACEEEEIIIOOOUUUY");
-  EXPECT_EQ(foldForCollation("abcdefghijklmnopqrstuvwxyz+++"), "ABCDEFGHIJKLMNOPQRSTUVWXY");
-}
-
-TEST(PrepDescriptor, SameFlagsAsTheTextDescriptor) {
-  struct Case {
-    const char* text;
-    int number;
-  };
-  const Case cases[] = {
-      {"0011", 110},    {"00110", 110}, {"10020", 10020}, {"11111", 11111}, {"1111", 11110},
-      {"21121", 21121}, {"9999", 10010}, {"1111x", 11110}, {"111111", 11110}, {"A0000", 10000},
-  };
-  for (const auto& c : cases) EXPECT_EQ(canonicalDescriptor(c.text), c.number) << c.text;
-}
-
-TEST(PrepTagNumber, SignedSixteenBitsAfterLeadingSpaces) {
-  struct Case {
-    const char* text;
-    bool ok;
-    int value;
-  };
-  const Case cases[] = {{"12", true, 12},      {"  7", true, 7},      {"-3", true, -3},  {"32767", true, 32767},
-                        {"-32768", true, -32768}, {"32768", false, 0}, {"", false, 0},   {"1 ", false, 0},
-                        {"x", false, 0},       {"+", false, 0}};
-  for (const auto& c : cases) {
-    int v = 0;
-    EXPECT_EQ(parseTagNumber(c.text, v), c.ok) << c.text;
-    if (c.ok) {
-      EXPECT_EQ(v, c.value) << c.text;
-    }
-  }
-}
 
 TEST(PrepAnalysis, ValidCodesOfEveryPosition) {
   const char* valid[] = {
@@ -97,6 +45,63 @@ TEST(PrepWordTable, CountsSurviveGrowth) {
     EXPECT_EQ(WordTable_Count(t, i, 1), 1u) << w;
     EXPECT_EQ(WordTable_Count(t, i, 2), w == "w42" ? 2u : 1u) << w;
     EXPECT_EQ(WordTable_Total(t, i), w == "w42" ? 4u : 3u) << w;
+  }
+}
+
+// The text check keeps its own reading of the text, to report and get past
+// faults; on a sound text it must count the very words, in the very parts,
+// that the shared scanner gives the program.
+TEST(PrepScan, CountsTheWordsTheSharedScannerReads) {
+  prep_test::GeneratorSettings settings;
+  settings.words = 6000;
+  settings.groupEvery = 5;
+  settings.descriptorEvery = 7;
+  prep_test::GeneratedCorpus c = prep_test::generateCorpus(settings);
+  // Escaped sentence ends, keys ended by E0h and E1h, punctuation in a tag.
+  c.tlm += "<Eti=a.b>Gallia{Gallia/1000000000} est^. divisa{divido\xE0" "2000000000} in{in\xE1}.\r\n";
+
+  PrepPartTable parts;
+  PrepFaults faults;
+  ASSERT_TRUE(readPartTable(c.par, "GEN.PAR", parts, faults));
+  CorpusScan scan;
+  beginScan(scan, parts, "GEN.TLM", PrepOptions{});
+  scanChunk(scan, c.tlm, faults);
+  endScan(scan, faults);
+  ASSERT_EQ(faults.faultCount, 0u) << faults.faults.front().message;
+
+  // The program's reading: part tags select the part, each complete word
+  // counts under its key (without a final E0h or E1h, blanks as "+").
+  std::map<std::string, std::vector<std::uint32_t>> expected;
+  ScannerState m;
+  std::size_t part = 0;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(c.tlm.data());
+  const auto count = static_cast<std::int64_t>(c.tlm.size());
+  for (std::int64_t pos = 1; pos <= count;) {
+    const ScanEvent e = scanStepAt(m, bytes, count, pos);
+    if (e == ScanEvent::tagComplete) {
+      if (m.tagName == std::string_view(parts.key))
+        for (std::size_t p = 0; p < parts.parts.size(); ++p)
+          if (m.tagValue == std::string_view(parts.parts[p].value)) part = p + 1;
+      m.tagName.clear();
+      m.tagValue.clear();
+    } else if (e == ScanEvent::wordComplete) {
+      std::string word = m.key.str();
+      if (!word.empty() && isAltKeyEnd(static_cast<std::uint8_t>(word.back()))) word.pop_back();
+      for (char& ch : word)
+        if (ch == ' ') ch = '+';
+      auto& counts = expected[word];
+      counts.resize(parts.parts.size() + 1, 0);
+      ++counts[part];
+      m.key.clear();
+      m.analysis.clear();
+    }
+  }
+  ASSERT_EQ(WordTable_Size(scan.words), expected.size());
+  for (std::size_t i = 0; i < WordTable_Size(scan.words); ++i) {
+    const std::string word(WordTable_Word(scan.words, i));
+    ASSERT_TRUE(expected.count(word)) << word;
+    for (std::size_t p = 1; p <= parts.parts.size(); ++p)
+      EXPECT_EQ(WordTable_Count(scan.words, i, p), expected[word][p]) << word << " part " << p;
   }
 }
 

@@ -1,4 +1,4 @@
-// The annotated text: the state machine, tags and the reference state,
+// The annotated text: tags and the reference state,
 // reference lines, and the cleaning of displayed pieces.
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "platform/codepage.h"
 #include "platform/printer_port.h"
 #include "search/annotated_text.h"
+#include "search/search_driver.h"
 #include "shell/program_state.h"
 #include "support/headless.h"
 #include "ui/screen.h"
@@ -48,84 +49,6 @@ class AnnotatedTextTest : public ::testing::Test {
   }
   void TearDown() override { resetReport(); }
 };
-
-struct Step {
-  MachineEvent event;
-  std::string key, analysis, tagName, tagValue;  // buffers when the event came
-  bool group = false;
-};
-
-// Runs text through the machine as a scanner does; complete tags and words
-// are recorded, then their buffers emptied.
-std::vector<Step> run(std::string_view text, bool collect = true) {
-  std::vector<Step> steps;
-  MachineState& m = machineState();
-  std::uint8_t previous = ' ';
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto ch = static_cast<std::uint8_t>(text[i]);
-    const int next = i + 1 < text.size() ? static_cast<std::uint8_t>(text[i + 1]) : -1;
-    bool taken = false;
-    const MachineEvent e = stepMachine(ch, previous, next, taken, collect);
-    if (e != MachineEvent::none && e != MachineEvent::plainText)
-      steps.push_back({e, m.key.str(), m.analysis.str(), m.tagName.str(), m.tagValue.str(), m.groupFlag});
-    if (e == MachineEvent::tagComplete) {
-      m.tagName.clear();
-      m.tagValue.clear();
-    }
-    if (e == MachineEvent::wordComplete) {
-      m.key.clear();
-      m.analysis.clear();
-    }
-    previous = ch;
-    if (taken) previous = static_cast<std::uint8_t>(text[++i]);
-  }
-  return steps;
-}
-
-TEST_F(AnnotatedTextTest, MachineSeparatesTagsWordsGroupsAndSentenceEnds) {
-  const std::vector<Step> steps =
-      run("<Epg=3>Quo{{quo/64} usque{usque/61}}, x^. nos{nos/47@1}? <Eti=a.b>a{b.c/d!e}" "\xE0" "z{ab\xE0" "cd}.");
-  ASSERT_EQ(steps.size(), 9u);
-  EXPECT_EQ(steps[0].event, MachineEvent::tagComplete);
-  EXPECT_EQ(steps[0].tagName, "Epg");
-  EXPECT_EQ(steps[0].tagValue, "3");
-  // Both words of the group: the flag is set until the word that closes it.
-  EXPECT_EQ(steps[1].event, MachineEvent::wordComplete);
-  EXPECT_EQ(steps[1].key, "quo");
-  EXPECT_EQ(steps[1].analysis, "64");
-  EXPECT_TRUE(steps[1].group);
-  EXPECT_EQ(steps[2].key, "usque");
-  EXPECT_FALSE(steps[2].group);
-  // "^." is escaped; "?" ends the sentence.
-  EXPECT_EQ(steps[3].key, "nos");
-  EXPECT_EQ(steps[3].analysis, "47@1");
-  EXPECT_EQ(steps[4].event, MachineEvent::sentenceEnd);
-  // Punctuation inside a tag or braces ends nothing.
-  EXPECT_EQ(steps[5].event, MachineEvent::tagComplete);
-  EXPECT_EQ(steps[5].tagValue, "a.b");
-  EXPECT_EQ(steps[6].key, "b.c");
-  EXPECT_EQ(steps[6].analysis, "d!e");
-  // E0h ends the key and stays in it.
-  EXPECT_EQ(steps[7].key, "ab\xE0");
-  EXPECT_EQ(steps[7].analysis, "cd");
-  EXPECT_EQ(steps[8].event, MachineEvent::sentenceEnd);
-  EXPECT_EQ(machineState().state, 1);
-}
-
-TEST_F(AnnotatedTextTest, DisplayPassSkipsAnnotationsAndLongBuffersAreCut) {
-  const std::vector<Step> steps = run("a{{b/c} d{e/f}}.", false);
-  ASSERT_EQ(steps.size(), 3u);
-  EXPECT_EQ(steps[0].key, "");
-  EXPECT_TRUE(steps[0].group);
-  EXPECT_FALSE(steps[1].group);
-  EXPECT_EQ(steps[2].event, MachineEvent::sentenceEnd);
-
-  const std::string longName(100, 'n'), longKey(300, 'k');
-  const std::vector<Step> cut = run("<" + longName + "=v>w{" + longKey + "/1}");
-  ASSERT_EQ(cut.size(), 2u);
-  EXPECT_EQ(cut[0].tagName.size(), maxTagText);
-  EXPECT_EQ(cut[1].key.size(), maxAnnotation);
-}
 
 TEST_F(AnnotatedTextTest, DescriptorsSetTheReferenceFlags) {
   struct Case {
@@ -225,20 +148,12 @@ TEST_F(AnnotatedTextTest, PageLineAndTitleTagsDriveTheLineCounter) {
   EXPECT_TRUE(programState().stopRequested);
 }
 
-TEST_F(AnnotatedTextTest, TagNumbersAreSigned16BitDecimals) {
-  const std::pair<const char*, std::int32_t> cases[] = {
-      {"12", 12}, {"  12", 12}, {"-3", -3}, {"+4", 4},    {"12 ", 0}, {"1x", 0},
-      {"", 0},    {"x", 0},     {"32767", 32767}, {"32768", 0}, {"-32768", -32768}, {"--1", 0},
-  };
-  for (const auto& [text, value] : cases) EXPECT_EQ(tagNumber(text), value) << '"' << text << '"';
-}
-
 TEST_F(AnnotatedTextTest, UpperCaseTagsCountOnlyInThePageDisplay) {
   ReferenceState& r = referenceState();
   applyNamedTag("LX", "R");
   EXPECT_FALSE(r.upperCaseMode);
   programState().menuChoice = 2;
-  Search_InstallReportHooks();
+  Out_Describe(textDisplayReport, Search_ReportSource());
   applyNamedTag("Lcap", "Rom");
   EXPECT_TRUE(r.upperCaseMode);
   applyNamedTag("L", "N");
@@ -248,6 +163,20 @@ TEST_F(AnnotatedTextTest, UpperCaseTagsCountOnlyInThePageDisplay) {
   applyNamedTag("Exy", "R");  // other names are ignored
   EXPECT_TRUE(r.upperCaseMode);
   EXPECT_EQ(cleanForDisplay(cp437("été, cogito")), "ETE, COGITO");
+}
+
+// The help's translation opens at the page on the screen: the page just
+// entered, or, once the reader has met the tag of the page after the range,
+// the last page of the range.
+TEST_F(AnnotatedTextTest, PageOnScreenStaysInsideTheRange) {
+  const struct {
+    std::int32_t current, last, shown;
+  } cases[] = {{2, 5, 2}, {5, 5, 5}, {900, 2, 2}};
+  for (const auto& c : cases) {
+    referenceState().currentPage = c.current;
+    pageRange().lastPage = c.last;
+    EXPECT_EQ(Search_ReportSource().pageOnScreen(), c.shown) << c.current << " " << c.last;
+  }
 }
 
 TEST_F(AnnotatedTextTest, PartTagsSelectThePartOrNone) {
@@ -267,7 +196,7 @@ TEST_F(AnnotatedTextTest, PartTagsSelectThePartOrNone) {
 TEST_F(AnnotatedTextTest, PageDisplayWritesEachPartHeadingOnceAsAStoredLine) {
   ProgramState& s = programState();
   s.menuChoice = 2;
-  Search_InstallReportHooks();
+  Out_Describe(textDisplayReport, Search_ReportSource());
   selectZone(2);
   applyNamedTag("Erf", "20011");
   Out_Begin();
@@ -376,19 +305,6 @@ TEST_F(AnnotatedTextTest, CapitalsFollowSentenceEndsAcrossPieces) {
     EXPECT_EQ(cp437ToUtf8(cleanForDisplay(cp437(c.piece))), c.shown) << c.piece;
     EXPECT_EQ(r.capitalizeNext, c.pendingAfter) << c.piece;
   }
-}
-
-TEST_F(AnnotatedTextTest, TextHelpers) {
-  CharSet set;
-  set.set('.');
-  set.set('!');
-  EXPECT_EQ(findInSet("ab.c!", 1, set), 3);
-  EXPECT_EQ(findInSet("ab.c!", 4, set), 5);
-  EXPECT_EQ(findInSet("abc", 1, set), 4);
-  EXPECT_EQ(findInSet("", 1, set), 1);
-  EXPECT_EQ(skipChar(' ', "   x", 1), 4);
-  EXPECT_EQ(skipChar(' ', "   ", 2), 4);
-  EXPECT_EQ(skipChar(' ', "x  ", 1), 1);
 }
 
 }  // namespace

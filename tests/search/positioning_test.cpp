@@ -89,7 +89,7 @@ TEST_F(PositioningTest, TablesStartAtTheLastEntryNotAfterThePage) {
     EXPECT_EQ(blockReader().textPos, positioningState().pageTagPos) << c.page;
     EXPECT_EQ(atReading(tag.size()), tag) << c.page;
     EXPECT_EQ(referenceState().currentPage, c.page);
-    EXPECT_EQ(machineState().state, 1);
+    EXPECT_EQ(machineState().state, ScanState::plainText);
   }
   // The descriptor comes from the table (20111 from page 45 on); the "Erf"
   // tag of the text is passed over.
@@ -265,10 +265,7 @@ class GoBackTest : public PositioningTest {
   }
   // Reads block b as Index_Scan would have.
   static void readBlock(std::int64_t b) {
-    BlockReaderState& r = blockReader();
-    ASSERT_TRUE(File_Seek(r.textHandle, (b - 1) * textBlockSize));
-    r.textTaken = (b - 1) * textBlockSize;
-    r.blockNumber = b - 1;
+    ASSERT_TRUE(Text_SeekBlock(b));
     Text_NextBlock();
   }
   static std::int64_t startOf(int record) { return (record - 1) * 11; }  // file offset
@@ -301,12 +298,12 @@ TEST_F(GoBackTest, FromTheStartOfARecordInTheFirstBlock) {
       {0, 3, 0},
   };
   for (const Case& c : cases) {
-    blockReader().textPos = c.from;
+    Text_SetPos(c.from);
     goBackEntries(c.n);
     EXPECT_EQ(blockReader().textPos, c.textPos) << "from " << c.from << " n " << c.n;
     EXPECT_TRUE(programState().opOk);
   }
-  blockReader().textPos = start5;
+  Text_SetPos(start5);
   goBackEntries(3);
   EXPECT_EQ(resumesWith(), "w000004");
 }
@@ -319,7 +316,7 @@ TEST_F(GoBackTest, RandomWalksStayInsideTheBuffer) {
     readBlock(block);
     indexState().extractFirstBlock = 1 + static_cast<std::int64_t>(random() % 3);
     indexState().extractFirstPos = static_cast<std::int64_t>(random() % 30000);
-    blockReader().textPos = static_cast<std::int64_t>(random() % 26000);
+    Text_SetPos(static_cast<std::int64_t>(random() % 26000));
     goBackEntries(2 + static_cast<std::int64_t>(random() % 5000));
     const BlockReaderState& r = blockReader();
     ASSERT_GE(r.textPos, 0) << round;
@@ -338,7 +335,7 @@ TEST_F(GoBackTest, WalksBackIntoTheBlockBeforeAndStopsAtTheListingsStart) {
   // Record 2328 straddles the two blocks; 2329 begins at position 9 of block 2.
   const std::int64_t start2329 = startOf(2329) - textBlockSize + 1;
   ASSERT_EQ(start2329, 9);
-  blockReader().textPos = start2329;
+  Text_SetPos(start2329);
   goBackEntries(3);
   EXPECT_EQ(blockReader().blockNumber, 1);
   EXPECT_EQ(blockReader().textPos, startOf(2328));
@@ -349,19 +346,19 @@ TEST_F(GoBackTest, WalksBackIntoTheBlockBeforeAndStopsAtTheListingsStart) {
   readBlock(2);
   indexState().extractFirstBlock = 2;
   indexState().extractFirstPos = start2329;
-  blockReader().textPos = start2329 + 22;  // record 2331
+  Text_SetPos(start2329 + 22);  // record 2331
   goBackEntries(10);
   EXPECT_EQ(blockReader().blockNumber, 2);
   EXPECT_EQ(blockReader().textPos, start2329 - 1);
   EXPECT_EQ(resumesWith(), "w002329");
-  blockReader().textPos = start2329 + 22;
+  Text_SetPos(start2329 + 22);
   goBackEntries(2);
   EXPECT_EQ(resumesWith(), "w002331");
 
   // A failed seek leaves opOk false.
   resetIndexState();
   readBlock(2);
-  blockReader().textPos = start2329;
+  Text_SetPos(start2329);
   File_Close(blockReader().textHandle);
   goBackEntries(3);
   EXPECT_FALSE(programState().opOk);

@@ -22,8 +22,10 @@ bool Platform_Start(int argc, char** argv, std::string& error) {
   arguments.assign(argv, argv + argc);
   const std::string keysFile = envOr("SERMOTA_KEYS");
   if (!keysFile.empty()) {
-    return Headless_StartFromScript(
-        keysFile, HeadlessOutputs{envOr("SERMOTA_SCREEN"), envOr("SERMOTA_ATTRS"), envOr("SERMOTA_SCREENS")}, error);
+    return Headless_StartFromScript(keysFile,
+                                    HeadlessOutputs{envOr("SERMOTA_SCREEN"), envOr("SERMOTA_ATTRS"),
+                                                    envOr("SERMOTA_SCREENS"), envOr("SERMOTA_FRAMES")},
+                                    error);
   }
   auto terminal = makeTerminalBackend(error);
   if (!terminal) return false;

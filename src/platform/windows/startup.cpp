@@ -20,7 +20,7 @@ bool Platform_Start(int argc, char** argv, std::string& error) {
     return Headless_StartFromScript(
         keysFile,
         HeadlessOutputs{environmentVariable("SERMOTA_SCREEN"), environmentVariable("SERMOTA_ATTRS"),
-                        environmentVariable("SERMOTA_SCREENS")},
+                        environmentVariable("SERMOTA_SCREENS"), environmentVariable("SERMOTA_FRAMES")},
         error);
   }
   auto console = makeConsoleBackend(error);

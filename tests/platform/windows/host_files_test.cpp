@@ -198,7 +198,7 @@ TEST(WindowsHostExecutable, DirectoryEndsWithABackslash) {
   ASSERT_GE(dir.size(), 3u);
   EXPECT_EQ(dir[1], ':');
   EXPECT_EQ(dir.back(), '\\');
-  EXPECT_TRUE(fs::exists(dir + "test_windows.exe"));
+  EXPECT_TRUE(fs::exists(dir + "test_platform_windows.exe"));
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
-// Searching, folding to capitals without accents, normalising typed words, centring.
+// Searching, folding to capitals without accents, normalising typed words,
+// centring, character sets.
 #include <gtest/gtest.h>
 
 #include "platform/codepage.h"
-#include "ui/dialogs.h"
+#include "format/text.h"
 
 namespace {
 
@@ -72,6 +73,19 @@ TEST(TextTest, DigitSetHoldsTheTenDigitsOnly) {
   const CharSet digits = digitSet();
   EXPECT_EQ(digits.count(), 10u);
   for (char c = '0'; c <= '9'; ++c) EXPECT_TRUE(digits.test(static_cast<std::uint8_t>(c))) << c;
+}
+
+TEST(TextTest, FindInSetAndSkipChar) {
+  CharSet set;
+  set.set('.');
+  set.set('!');
+  EXPECT_EQ(findInSet("ab.c!", 1, set), 3);
+  EXPECT_EQ(findInSet("ab.c!", 4, set), 5);
+  EXPECT_EQ(findInSet("abc", 1, set), 4);
+  EXPECT_EQ(findInSet("", 1, set), 1);
+  EXPECT_EQ(skipChar(' ', "   x", 1), 4);
+  EXPECT_EQ(skipChar(' ', "   ", 2), 4);
+  EXPECT_EQ(skipChar(' ', "x  ", 1), 1);
 }
 
 }  // namespace

@@ -1,0 +1,67 @@
+// Pure text helpers over code-page-437 bytes: character sets and classes,
+// searching, folding to capitals without accents, normalising typed words,
+// centring. Positions are 1-based.
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// A set of code-page-437 characters.
+using CharSet = std::bitset<256>;
+// The ten digits.
+CharSet digitSet();
+
+// Position of the first ch at or after from; length + 1 when there is none,
+// from itself when from is beyond the end.
+int findChar(std::uint8_t ch, std::string_view text, int from);
+// First position at or after start whose character is in set; length + 1
+// when there is none.
+int findInSet(std::string_view text, int start, const CharSet& set);
+// First position at or after start whose character differs from ch; length
+// + 1 when there is none.
+int skipChar(std::uint8_t ch, std::string_view text, int start);
+
+// Capital without accent of a small letter of code page 437 (a to z, â ä à
+// å, ç, é ê ë è, ï î ì, ô ö ò, ü û ù, ÿ); any other character, capitals
+// with accents included, is returned unchanged.
+constexpr std::uint8_t capitalOf(std::uint8_t c) {
+  if (c >= 'a' && c <= 'z') return static_cast<std::uint8_t>(c - 'a' + 'A');
+  switch (c) {
+    case 0x83: case 0x84: case 0x85: case 0x86: return 'A';  // â ä à å
+    case 0x87: return 'C';                                   // ç
+    case 0x82: case 0x88: case 0x89: case 0x8A: return 'E';  // é ê ë è
+    case 0x8B: case 0x8C: case 0x8D: return 'I';             // ï î ì
+    case 0x93: case 0x94: case 0x95: return 'O';             // ô ö ò
+    case 0x81: case 0x96: case 0x97: return 'U';             // ü û ù
+    case 0x98: return 'Y';                                   // ÿ
+    default: return c;
+  }
+}
+
+// Positions first to last become capitals without accents (capitalOf).
+void foldToCapitals(std::string& text, int first, int last);
+// The characters that index words drop when they are folded: ' + - _ `.
+constexpr bool isFoldedAway(std::uint8_t c) {
+  return c == '\'' || c == '+' || c == '-' || c == '_' || c == '`';
+}
+// The whole text folded, without ' + - _ and `: a typed word as the indexes hold it.
+std::string normaliseWord(std::string_view text);
+// (width - length) div 2 blanks, then text.
+std::string centre(std::string_view text, int width);
+
+// Character classes.
+//
+// The bytes that end a sentence: ! . : ? | A8h ADh.
+constexpr bool isSentenceEnd(std::uint8_t ch) {
+  return ch == '!' || ch == '.' || ch == ':' || ch == '?' || ch == '|' || ch == 0xA8 || ch == 0xAD;
+}
+// Letters for capitalisation: A-Z, a-z, 80h-A5h, E0h-EBh.
+bool isTextLetter(std::uint8_t ch);
+// Sentence ends for capitalisation: ! * . : ? \ | A8h ADh.
+bool isCapitalSentenceEnd(std::uint8_t ch);
+// Closing punctuation that ends a visible word: ! ) , . : ; ? ^ |.
+bool isClosingPunct(std::uint8_t ch);
+// What splits plain text into visible words: a space, FFh or closing punctuation.
+bool isWordBreak(std::uint8_t ch);

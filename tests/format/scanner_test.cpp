@@ -1,0 +1,146 @@
+// The annotated-text scanner and the tag-value grammars.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "format/annotated_scanner.h"
+
+namespace {
+
+struct Step {
+  ScanEvent event;
+  std::string key, analysis, tagName, tagValue;  // buffers when the event came
+  bool group = false;
+};
+
+// Runs text through a scanner held in a local, as a reader of a block does;
+// complete tags and words are recorded, then their buffers emptied.
+std::vector<Step> run(std::string_view text, bool collect = true, ScanState* last = nullptr) {
+  std::vector<Step> steps;
+  ScannerState m;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  const auto count = static_cast<std::int64_t>(text.size());
+  for (std::int64_t pos = 1; pos <= count;) {
+    const ScanEvent e = scanStepAt(m, bytes, count, pos, collect);
+    if (e != ScanEvent::none && e != ScanEvent::plainText)
+      steps.push_back({e, m.key.str(), m.analysis.str(), m.tagName.str(), m.tagValue.str(), m.groupFlag});
+    if (e == ScanEvent::tagComplete) {
+      m.tagName.clear();
+      m.tagValue.clear();
+    }
+    if (e == ScanEvent::wordComplete) {
+      m.key.clear();
+      m.analysis.clear();
+    }
+  }
+  if (last) *last = m.state;
+  return steps;
+}
+
+TEST(Scanner, SeparatesTagsWordsGroupsAndSentenceEnds) {
+  ScanState last = ScanState::key;
+  const std::vector<Step> steps =
+      run("<Epg=3>Quo{{quo/64} usque{usque/61}}, x^. nos{nos/47@1}? <Eti=a.b>a{b.c/d!e}" "\xE0" "z{ab\xE0" "cd}.",
+          true, &last);
+  ASSERT_EQ(steps.size(), 9u);
+  EXPECT_EQ(steps[0].event, ScanEvent::tagComplete);
+  EXPECT_EQ(steps[0].tagName, "Epg");
+  EXPECT_EQ(steps[0].tagValue, "3");
+  // Both words of the group: the flag is set until the word that closes it.
+  EXPECT_EQ(steps[1].event, ScanEvent::wordComplete);
+  EXPECT_EQ(steps[1].key, "quo");
+  EXPECT_EQ(steps[1].analysis, "64");
+  EXPECT_TRUE(steps[1].group);
+  EXPECT_EQ(steps[2].key, "usque");
+  EXPECT_FALSE(steps[2].group);
+  // "^." is escaped; "?" ends the sentence.
+  EXPECT_EQ(steps[3].key, "nos");
+  EXPECT_EQ(steps[3].analysis, "47@1");
+  EXPECT_EQ(steps[4].event, ScanEvent::sentenceEnd);
+  // Punctuation inside a tag or braces ends nothing.
+  EXPECT_EQ(steps[5].event, ScanEvent::tagComplete);
+  EXPECT_EQ(steps[5].tagValue, "a.b");
+  EXPECT_EQ(steps[6].key, "b.c");
+  EXPECT_EQ(steps[6].analysis, "d!e");
+  // E0h ends the key and stays in it.
+  EXPECT_EQ(steps[7].key, "ab\xE0");
+  EXPECT_EQ(steps[7].analysis, "cd");
+  EXPECT_EQ(steps[8].event, ScanEvent::sentenceEnd);
+  EXPECT_EQ(last, ScanState::plainText);
+}
+
+TEST(Scanner, DisplayPassSkipsAnnotationsAndLongBuffersAreCut) {
+  const std::vector<Step> steps = run("a{{b/c} d{e/f}}.", false);
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_EQ(steps[0].key, "");
+  EXPECT_TRUE(steps[0].group);
+  EXPECT_FALSE(steps[1].group);
+  EXPECT_EQ(steps[2].event, ScanEvent::sentenceEnd);
+
+  const std::string longName(100, 'n'), longKey(300, 'k');
+  const std::vector<Step> cut = run("<" + longName + "=v>w{" + longKey + "/1}");
+  ASSERT_EQ(cut.size(), 2u);
+  EXPECT_EQ(cut[0].tagName.size(), maxTagText);
+  EXPECT_EQ(cut[1].key.size(), maxAnnotation);
+}
+
+TEST(Scanner, StatesOfAnUnfinishedText) {
+  const std::pair<const char*, ScanState> cases[] = {
+      {"a", ScanState::plainText}, {"<Epg", ScanState::tagName}, {"<Epg=1", ScanState::tagValue},
+      {"w{k", ScanState::key},     {"w{k/1", ScanState::analysis}, {"w{k\xE1", ScanState::analysis},
+      {"w{{k/1}", ScanState::plainText},
+  };
+  for (const auto& [text, state] : cases) {
+    ScanState last = ScanState::plainText;
+    run(text, true, &last);
+    EXPECT_EQ(last, state) << text;
+  }
+}
+
+// One grammar for the tag numbers: what the text check accepts is exactly
+// what the program reads as a number.
+TEST(TagNumber, SignedSixteenBitsAfterLeadingSpaces) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int value;
+  };
+  const Case cases[] = {
+      {"12", true, 12},         {"  12", true, 12},    {"  7", true, 7}, {"-3", true, -3}, {"+4", true, 4},
+      {"32767", true, 32767},   {"-32768", true, -32768},
+      {"32768", false, 0},      {"12 ", false, 0},     {"1 ", false, 0}, {"1x", false, 0}, {"", false, 0},
+      {"x", false, 0},          {"+", false, 0},       {"--1", false, 0},
+  };
+  for (const Case& c : cases) {
+    int v = 0;
+    EXPECT_EQ(parseTagNumber(c.text, v), c.ok) << '"' << c.text << '"';
+    if (c.ok) {
+      EXPECT_EQ(v, c.value) << '"' << c.text << '"';
+    }
+    EXPECT_EQ(tagNumber(c.text), c.value) << '"' << c.text << '"';
+  }
+}
+
+TEST(Descriptor, CanonicalNumberSetsTheSameFlags) {
+  struct Case {
+    const char* text;
+    int number;
+  };
+  const Case cases[] = {
+      {"0011", 110},    {"00110", 110}, {"10020", 10020}, {"11111", 11111}, {"1111", 11110},
+      {"21121", 21121}, {"9999", 10010}, {"1111x", 11110}, {"111111", 11110}, {"A0000", 10000},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(canonicalDescriptor(c.text), c.number) << c.text;
+    // The page tables give the number back as a descriptor text: same flags.
+    const ReferenceFlags a = referenceFlags(c.text), b = referenceFlags(descriptorText(c.number));
+    EXPECT_EQ(std::tie(a.showPart, a.partHeadings, a.showTitle, a.showPage, a.showLine, a.verseNumbering),
+              std::tie(b.showPart, b.partHeadings, b.showTitle, b.showPage, b.showLine, b.verseNumbering))
+        << c.text;
+    EXPECT_EQ(a.showParagraph, b.showParagraph) << c.text;
+  }
+  EXPECT_EQ(descriptorText(110), "00110");
+}
+
+}  // namespace
