@@ -168,6 +168,58 @@ TEST(ConsoleAttributes, CellsShowTheScreenGlyphs) {
   EXPECT_EQ(cells[0], (ConsoleCell{u'é', 0x0F}));
 }
 
+// A frame of w × h pixels, each the PC colour given (0-15) row by row.
+EgaFrame frameOf(int w, int h, const std::vector<int>& colours) {
+  static const std::uint8_t rgb[16][3] = {
+      {0, 0, 0},       {0, 0, 170},    {0, 170, 0},    {0, 170, 170},  {170, 0, 0},     {170, 0, 170},
+      {170, 85, 0},    {170, 170, 170}, {85, 85, 85},  {85, 85, 255},  {85, 255, 85},   {85, 255, 255},
+      {255, 85, 85},   {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
+  EgaFrame f;
+  f.width = w;
+  f.height = h;
+  for (int c : colours) f.rgb.insert(f.rgb.end(), rgb[c], rgb[c] + 3);
+  return f;
+}
+
+TEST(ConsolePicture, TwoPixelsACellAboveEachOther) {
+  std::vector<ConsoleCell> cells;
+  consolePictureCells(frameOf(4, 2, {1, 2, 3, 4, 15, 14, 0, 9}), 4, 1, cells);
+  ASSERT_EQ(cells.size(), 4u);
+  const std::uint16_t attrs[] = {0xF1, 0xE2, 0x03, 0x94};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(cells[i].ch, u'▀') << i;
+    EXPECT_EQ(cells[i].attr, attrs[i]) << i;
+  }
+}
+
+TEST(ConsolePicture, FitsCentredWithItsProportionsAndAveragesWhatItShrinks) {
+  std::vector<ConsoleCell> cells;
+  // A square picture in a wide console: two cells wide, centred, black around.
+  consolePictureCells(frameOf(2, 2, {12, 12, 10, 10}), 6, 1, cells);
+  ASSERT_EQ(cells.size(), 6u);
+  for (int i : {0, 1, 4, 5}) EXPECT_EQ(cells[i], (ConsoleCell{u' ', 0x00})) << i;
+  EXPECT_EQ(cells[2], (ConsoleCell{u'▀', 0xAC}));
+  EXPECT_EQ(cells[3], (ConsoleCell{u'▀', 0xAC}));
+  // A tall picture in a square console: one column, rows centred.
+  consolePictureCells(frameOf(1, 4, {15, 15, 15, 15}), 3, 2, cells);
+  ASSERT_EQ(cells.size(), 6u);
+  EXPECT_EQ(cells[1], (ConsoleCell{u'▀', 0xFF}));
+  EXPECT_EQ(cells[4], (ConsoleCell{u'▀', 0xFF}));
+  EXPECT_EQ(cells[0].ch, u' ');
+  // Black and white in a checkerboard shrunk into the upper half of one cell
+  // (the square picture is one half cell high): their mean, dark grey.
+  consolePictureCells(frameOf(2, 2, {0, 15, 15, 0}), 1, 1, cells);
+  ASSERT_EQ(cells.size(), 1u);
+  EXPECT_EQ(cells[0].attr, 0x08);
+  // Nothing to draw: an empty frame or a frame whose pixels are missing.
+  consolePictureCells(EgaFrame{}, 2, 1, cells);
+  EXPECT_EQ(cells, (std::vector<ConsoleCell>(2, ConsoleCell{u' ', 0x00})));
+  EgaFrame truncated = frameOf(2, 2, {1, 1, 1, 1});
+  truncated.rgb.resize(5);
+  consolePictureCells(truncated, 2, 1, cells);
+  EXPECT_EQ(cells, (std::vector<ConsoleCell>(2, ConsoleCell{u' ', 0x00})));
+}
+
 TEST(ConsoleCursor, ShapeGivesVisibilityAndHeight) {
   struct Case {
     std::uint16_t shape;

@@ -13,8 +13,10 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <vector>
 
 #include "console_translate.h"
+#include "platform/ega.h"
 #include "wide.h"
 
 static_assert(sizeof(ConsoleCell) == sizeof(CHAR_INFO), "a console cell is a CHAR_INFO");
@@ -79,6 +81,9 @@ class ConsoleBackend final : public Backend {
  private:
   void stop();
   void draw(const VideoState& video);
+  // The graphics screen over the whole window.
+  void drawPicture();
+  bool pictureChanged() const { return egaState().graphics && egaState().version != pictureVersion_; }
   // Reads the input events waiting, after up to timeoutMs (INFINITE: no
   // limit) for the first; true when any came.
   bool readInput(DWORD timeoutMs);
@@ -91,6 +96,7 @@ class ConsoleBackend final : public Backend {
   std::deque<KeyEvent> keys_;
   const VideoState* video_ = nullptr;
   std::uint64_t drawnVersion_ = 0;
+  std::uint64_t pictureVersion_ = 0;  // the graphics screen shown; 0 when none
   bool valid_ = false;
   bool resized_ = false;
   std::int64_t lastDrawMs_ = 0;
@@ -225,6 +231,16 @@ void ConsoleBackend::draw(const VideoState& video) {
     updateSize();
   }
   tooSmallColumns_ = tooSmallRows_ = 0;
+  if (egaState().graphics) {
+    if (!valid_ || pictureChanged()) drawPicture();
+    drawnVersion_ = video.version;
+    lastDrawMs_ = nowMs();
+    return;
+  }
+  if (pictureVersion_ != 0) {  // back to text: the picture goes
+    pictureVersion_ = 0;
+    valid_ = false;
+  }
   if (!valid_) {
     // The margin around the screen in the console's plain colours.
     CONSOLE_SCREEN_BUFFER_INFO info{};
@@ -255,6 +271,21 @@ void ConsoleBackend::draw(const VideoState& video) {
   }
   drawnVersion_ = video.version;
   lastDrawMs_ = nowMs();
+}
+
+void ConsoleBackend::drawPicture() {
+  std::vector<ConsoleCell> cells;
+  consolePictureCells(Ega_Frame(), windowColumns_, windowRows_, cells);
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  GetConsoleScreenBufferInfo(hold.buffer, &info);
+  SMALL_RECT area = info.srWindow;
+  WriteConsoleOutputW(hold.buffer, reinterpret_cast<const CHAR_INFO*>(cells.data()),
+                      COORD{static_cast<SHORT>(windowColumns_), static_cast<SHORT>(windowRows_)}, COORD{0, 0}, &area);
+  const CONSOLE_CURSOR_INFO hidden{25, FALSE};
+  SetConsoleCursorInfo(hold.buffer, &hidden);
+  pictureVersion_ = egaState().version == 0 ? 1 : egaState().version;
+  // The text screen is drawn in full when it comes back.
+  valid_ = true;
 }
 
 void ConsoleBackend::present(const VideoState& video) {
@@ -320,7 +351,7 @@ bool ConsoleBackend::pollKey(KeyEvent& key) {
     lastPollMs_ = now;
     readInput(0);
     const VideoState& video = videoState();
-    if (resized_ || (video.version != drawnVersion_ && now - lastDrawMs_ >= 40)) {
+    if (resized_ || ((video.version != drawnVersion_ || pictureChanged()) && now - lastDrawMs_ >= 40)) {
       resized_ = false;
       draw(video);
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/codepage.h"
+#include "platform/terminal_render.h"
 
 namespace {
 
@@ -165,6 +166,64 @@ void consoleCells(const VideoPage& page, bool monochrome, ConsoleCell* out) {
     const Cell cell = page[static_cast<std::size_t>(i)];
     out[i].ch = cell.ch == 0 ? u' ' : static_cast<char16_t>(cp437ToUnicode[cell.ch]);
     out[i].attr = consoleAttribute(cell.attr, monochrome);
+  }
+}
+
+namespace {
+
+// The PC colour (0-15) nearest to an RGB colour.
+std::uint8_t nearestPcColour(int r, int g, int b) {
+  std::uint8_t best = 0;
+  int bestDistance = -1;
+  for (std::size_t c = 0; c < pcPalette.size(); ++c) {
+    const int dr = r - pcPalette[c].r, dg = g - pcPalette[c].g, db = b - pcPalette[c].b;
+    const int d = dr * dr + dg * dg + db * db;
+    if (bestDistance < 0 || d < bestDistance) {
+      best = static_cast<std::uint8_t>(c);
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+void consolePictureCells(const EgaFrame& frame, int cols, int rows, std::vector<ConsoleCell>& out) {
+  out.assign(static_cast<std::size_t>(std::max(cols, 0) * std::max(rows, 0)), ConsoleCell{u' ', 0x00});
+  if (cols <= 0 || rows <= 0 || frame.width <= 0 || frame.height <= 0 ||
+      frame.rgb.size() < static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) * 3)
+    return;
+  // The picture in half cells, as large as it fits.
+  const int across = cols, down = 2 * rows;
+  int width = across, height = frame.height * across / frame.width;
+  if (height > down) {
+    height = down;
+    width = std::max(1, frame.width * down / frame.height);
+  }
+  height = std::max(1, height);
+  const int left = (across - width) / 2;
+  const int top = (down - height) / 2;
+  for (int y = 0; y < height; ++y) {
+    const int y0 = y * frame.height / height, y1 = std::max(y0 + 1, (y + 1) * frame.height / height);
+    for (int x = 0; x < width; ++x) {
+      const int x0 = x * frame.width / width, x1 = std::max(x0 + 1, (x + 1) * frame.width / width);
+      long r = 0, g = 0, b = 0, n = 0;
+      for (int sy = y0; sy < y1; ++sy) {
+        const std::uint8_t* p = &frame.rgb[(static_cast<std::size_t>(sy) * frame.width + x0) * 3];
+        for (int sx = x0; sx < x1; ++sx, p += 3, ++n) {
+          r += p[0];
+          g += p[1];
+          b += p[2];
+        }
+      }
+      const std::uint8_t colour = nearestPcColour(static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n));
+      const int half = top + y;
+      ConsoleCell& cell = out[static_cast<std::size_t>((half / 2) * cols + left + x)];
+      cell.ch = u'▀';
+      // The upper pixel is the foreground, the lower one the background.
+      cell.attr = (half % 2 == 0) ? static_cast<std::uint16_t>((cell.attr & 0xF0) | colour)
+                                  : static_cast<std::uint16_t>((cell.attr & 0x0F) | (colour << 4));
+    }
   }
 }
 

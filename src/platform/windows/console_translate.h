@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "platform/ega.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
 
@@ -79,6 +81,14 @@ struct ConsoleCell {
 // The 80 × 25 cells of a video page as the console draws them: each byte as
 // the PC screen shows it (the byte 0 as a blank), attributes as above.
 void consoleCells(const VideoPage& page, bool monochrome, ConsoleCell* out);
+
+// The graphics screen on a console of cols × rows cells: each cell shows two
+// pixels, one above the other, as an upper half block in the foreground
+// colour over the background colour, each the PC colour nearest to the
+// average of the frame's pixels it stands for. The frame is as large as it
+// fits with its proportions kept (a half cell counted square), centred on
+// black.
+void consolePictureCells(const EgaFrame& frame, int cols, int rows, std::vector<ConsoleCell>& out);
 
 // Console cursor: visible or not, and its height in percent of the cell,
 // from a BIOS cursor shape (start line in the high byte, end line in the low
