@@ -23,3 +23,27 @@ bool sameHostName(std::string_view cp437A, std::string_view cp437B) {
   }
   return true;
 }
+
+std::string resolveHostPath(const std::string& path, std::size_t rootLength, char separator,
+                            const HostDirectoryLookup& lookup) {
+  std::string resolved = path.substr(0, rootLength);
+  std::size_t start = rootLength;
+  bool searching = true;  // once a component is missing in every form, the rest is too
+  while (start <= path.size()) {
+    std::size_t end = path.find(separator, start);
+    if (end == std::string::npos) end = path.size();
+    const std::string component = path.substr(start, end - start);
+    if (!component.empty()) {
+      std::string actual = component;
+      if (searching && component != "." && component != ".." && !lookup.exists(resolved + component)) {
+        std::string found;
+        if (lookup.find(resolved, component, found)) actual = found;
+        else searching = false;
+      }
+      resolved += actual;
+      if (end < path.size()) resolved += separator;
+    }
+    start = end + 1;
+  }
+  return resolved;
+}

@@ -108,30 +108,7 @@ std::string Host_ResolveName(std::string_view name) {
   std::replace(path.begin(), path.end(), '\\', '/');
   if (path.empty() || pathExists(path)) return path;
 
-  std::string resolved;
-  std::size_t start = 0;
-  if (path[0] == '/') {
-    resolved.push_back('/');
-    start = 1;
-  }
-  bool searching = true;  // once a component is missing in every case, the rest is too
-  while (start <= path.size()) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string::npos) end = path.size();
-    const std::string component = path.substr(start, end - start);
-    if (!component.empty()) {
-      std::string actual = component;
-      if (searching && component != "." && component != ".." && !pathExists(resolved + component)) {
-        std::string found;
-        if (findInDirectory(resolved, component, found)) actual = found;
-        else searching = false;
-      }
-      resolved += actual;
-      if (end < path.size()) resolved += '/';
-    }
-    start = end + 1;
-  }
-  return resolved;
+  return resolveHostPath(path, path[0] == '/' ? 1 : 0, '/', HostDirectoryLookup{pathExists, findInDirectory});
 }
 
 bool Host_Create(std::string_view name, bool readOnly, std::uint8_t& handle) {

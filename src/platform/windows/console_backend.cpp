@@ -90,6 +90,12 @@ class ConsoleBackend final : public Backend {
   // Follows the window's size; true when it changed.
   bool updateSize();
   void showTooSmall();
+  bool takeKey(KeyEvent& key) {
+    if (keys_.empty()) return false;
+    key = keys_.front();
+    keys_.pop_front();
+    return true;
+  }
   bool fits() const { return windowColumns_ >= screenColumns && windowRows_ >= screenRows; }
 
   bool colours_;
@@ -332,11 +338,7 @@ bool ConsoleBackend::waitKey(KeyEvent& key) {
       resized_ = false;
       if (video_ != nullptr) draw(*video_);
     }
-    if (!keys_.empty()) {
-      key = keys_.front();
-      keys_.pop_front();
-      return true;
-    }
+    if (takeKey(key)) return true;
     if (inputEnded_ || !started_) return false;
     readInput(INFINITE);
   }
@@ -356,10 +358,7 @@ bool ConsoleBackend::pollKey(KeyEvent& key) {
       draw(video);
     }
   }
-  if (keys_.empty()) return false;
-  key = keys_.front();
-  keys_.pop_front();
-  return true;
+  return takeKey(key);
 }
 
 void ConsoleBackend::flushInput() {

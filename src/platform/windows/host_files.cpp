@@ -106,27 +106,7 @@ std::string Host_ResolveName(std::string_view name) {
   std::replace(path.begin(), path.end(), '/', '\\');
   if (path.empty() || pathExists(path)) return path;
 
-  const std::size_t root = rootLength(path);
-  std::string resolved = path.substr(0, root);
-  std::size_t start = root;
-  bool searching = true;  // once a component is missing in every form, the rest is too
-  while (start <= path.size()) {
-    std::size_t end = path.find('\\', start);
-    if (end == std::string::npos) end = path.size();
-    const std::string component = path.substr(start, end - start);
-    if (!component.empty()) {
-      std::string actual = component;
-      if (searching && component != "." && component != ".." && !pathExists(resolved + component)) {
-        std::string found;
-        if (findInDirectory(resolved, component, found)) actual = found;
-        else searching = false;
-      }
-      resolved += actual;
-      if (end < path.size()) resolved += '\\';
-    }
-    start = end + 1;
-  }
-  return resolved;
+  return resolveHostPath(path, rootLength(path), '\\', HostDirectoryLookup{pathExists, findInDirectory});
 }
 
 bool Host_Create(std::string_view name, bool readOnly, std::uint8_t& handle) {

@@ -25,19 +25,6 @@ bool fail(DWORD hostError) {
   return false;
 }
 
-// The words of a command line, split on blanks; no quoting, no expansion.
-std::vector<std::string> words(std::string_view command) {
-  std::vector<std::string> out;
-  std::size_t i = 0;
-  while (i < command.size()) {
-    while (i < command.size() && (command[i] == ' ' || command[i] == '\t')) ++i;
-    const std::size_t start = i;
-    while (i < command.size() && command[i] != ' ' && command[i] != '\t') ++i;
-    if (i > start) out.emplace_back(command.substr(start, i - start));
-  }
-  return out;
-}
-
 // A command line that gives the started program exactly these words as its
 // arguments: a quote inside a word and the backslashes before it escaped.
 std::wstring commandLine(const std::vector<std::string>& argv) {
@@ -71,7 +58,7 @@ std::wstring commandLine(const std::vector<std::string>& argv) {
 }
 
 bool openCommand(std::string_view command) {
-  const std::vector<std::string> argv = words(command);
+  const std::vector<std::string> argv = Port_CommandWords(command);
   if (argv.empty()) return fail(ERROR_FILE_NOT_FOUND);
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   HANDLE readEnd = nullptr, writeEnd = nullptr;
