@@ -11,3 +11,7 @@ std::string readFileBytes(const std::string& path);
 // Removes the directory at path and everything in it, quietly; on Windows
 // through literal paths too, so that a file named LPT1.txt goes as well.
 void removeTree(const std::string& path);
+
+// A new directory of the system's temporary directory named stem followed by
+// a random number; empty when none could be made.
+std::string makeTempDir(const std::string& stem);

@@ -63,6 +63,17 @@ LONG WINAPI onCrash(EXCEPTION_POINTERS* info) {
 
 std::int64_t nowMs() { return static_cast<std::int64_t>(GetTickCount64()); }
 
+// Blanks in 07h over the whole program buffer; gives the buffer's layout.
+CONSOLE_SCREEN_BUFFER_INFO clearBuffer() {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  GetConsoleScreenBufferInfo(hold.buffer, &info);
+  const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+  DWORD done = 0;
+  FillConsoleOutputCharacterW(hold.buffer, L' ', cells, COORD{0, 0}, &done);
+  FillConsoleOutputAttribute(hold.buffer, 0x07, cells, COORD{0, 0}, &done);
+  return info;
+}
+
 class ConsoleBackend final : public Backend {
  public:
   explicit ConsoleBackend(bool colours) : colours_(colours) {}
@@ -207,12 +218,8 @@ void ConsoleBackend::showTooSmall() {
   if (windowColumns_ == tooSmallColumns_ && windowRows_ == tooSmallRows_) return;
   tooSmallColumns_ = windowColumns_;
   tooSmallRows_ = windowRows_;
-  CONSOLE_SCREEN_BUFFER_INFO info{};
-  GetConsoleScreenBufferInfo(hold.buffer, &info);
-  const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+  const CONSOLE_SCREEN_BUFFER_INFO info = clearBuffer();
   DWORD done = 0;
-  FillConsoleOutputCharacterW(hold.buffer, L' ', cells, COORD{0, 0}, &done);
-  FillConsoleOutputAttribute(hold.buffer, 0x07, cells, COORD{0, 0}, &done);
   const std::wstring first = widen("Agrandissez la fenêtre à 80 × 25 au moins");
   const std::wstring second = widen("(actuellement " + std::to_string(windowColumns_) + " × " +
                                     std::to_string(windowRows_) + ").");
@@ -247,15 +254,8 @@ void ConsoleBackend::draw(const VideoState& video) {
     pictureVersion_ = 0;
     valid_ = false;
   }
-  if (!valid_) {
-    // The margin around the screen in the console's plain colours.
-    CONSOLE_SCREEN_BUFFER_INFO info{};
-    GetConsoleScreenBufferInfo(hold.buffer, &info);
-    const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
-    DWORD done = 0;
-    FillConsoleOutputCharacterW(hold.buffer, L' ', cells, COORD{0, 0}, &done);
-    FillConsoleOutputAttribute(hold.buffer, 0x07, cells, COORD{0, 0}, &done);
-  }
+  // The margin around the screen in the console's plain colours.
+  if (!valid_) clearBuffer();
   if (!valid_ || video.version != drawnVersion_) {
     const bool mono = video.mode == 7 || !colours_;
     std::array<CHAR_INFO, screenColumns * screenRows> cells{};

@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <set>
 
 #include "platform/codepage.h"
 #include "platform/host_files.h"
+#include "support/files.h"
 
 namespace {
 
@@ -63,18 +63,13 @@ class WindowsHostFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     resetHostFiles();
-    std::random_device random;
-    for (int attempt = 0; attempt < 100 && dir_.empty(); ++attempt) {
-      const fs::path candidate = fs::temp_directory_path() / ("sermota-host-" + std::to_string(random() % 1000000000u));
-      if (fs::create_directory(candidate)) dir_ = candidate.string();
-    }
+    dir_ = makeTempDir("sermota-host-");
     ASSERT_FALSE(dir_.empty());
     ASSERT_EQ(dir_[1], ':') << "a temporary directory on a drive";
   }
   void TearDown() override {
     resetHostFiles();
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
+    removeTree(dir_);
   }
   void write(const std::string& relative, std::string_view contents) const {
     std::ofstream out(dir_ + "\\" + relative, std::ios::binary);

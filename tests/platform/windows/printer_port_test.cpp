@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 #include "platform/host_files.h"
@@ -31,16 +30,13 @@ class WindowsPrinter : public ::testing::Test {
     resetHostFiles();
     setVariable(L"SERMOTA_PRINTER", "");
     setVariable(L"SERMOTA_PRINTER1", "");
-    std::random_device random;
-    dir_ = (fs::temp_directory_path() / ("sermota-lpt-" + std::to_string(random() % 1000000000u))).string();
-    fs::create_directory(dir_);
+    dir_ = makeTempDir("sermota-lpt-");
+    ASSERT_FALSE(dir_.empty());
   }
   void TearDown() override {
     resetPrinterPort();
     setVariable(L"SERMOTA_PRINTER1", "");
-    DeleteFileW((L"\\\\?\\" + fs::path(dir_ + "\\LPT1.txt").wstring()).c_str());
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
+    removeTree(dir_);
   }
   static bool send(std::string_view bytes) {
     for (char c : bytes)
