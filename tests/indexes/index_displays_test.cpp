@@ -230,6 +230,9 @@ TEST_F(IndexTest, ExportKeyWritesEveryEntryOfTheListing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     useMini();
+    // A DOS name has at most 79 characters: a long temporary directory (Windows)
+    // leaves no room for the name of the export.
+    if (path(c.file).size() > maxFileName) GTEST_SKIP() << "temporary directory too long for " << c.file;
     resetReport();
     resetCorpusTables();
     resetExport();

@@ -15,3 +15,7 @@ void removeTree(const std::string& path);
 // A new directory of the system's temporary directory named stem followed by
 // a random number; empty when none could be made.
 std::string makeTempDir(const std::string& stem);
+
+// Sets the environment variable name to value for what the process reads
+// later (null: removes it).
+void setEnvironment(const char* name, const char* value);
