@@ -22,9 +22,13 @@ bool Platform_Start(int argc, char** argv, std::string& error) {
   arguments.assign(argv, argv + argc);
   const std::string keysFile = envOr("SERMOTA_KEYS");
   if (!keysFile.empty()) {
+    // Screens go to SERMOTA_SCREENS as they come; nothing of them is kept.
     return Headless_StartFromScript(keysFile,
-                                    HeadlessOutputs{envOr("SERMOTA_SCREEN"), envOr("SERMOTA_ATTRS"),
-                                                    envOr("SERMOTA_SCREENS"), envOr("SERMOTA_FRAMES")},
+                                    HeadlessOutputs{.screenFile = envOr("SERMOTA_SCREEN"),
+                                                    .attrsFile = envOr("SERMOTA_ATTRS"),
+                                                    .screensFile = envOr("SERMOTA_SCREENS"),
+                                                    .keepScreens = false,
+                                                    .framesDir = envOr("SERMOTA_FRAMES")},
                                     error);
   }
   auto terminal = makeTerminalBackend(error);

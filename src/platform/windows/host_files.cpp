@@ -212,6 +212,12 @@ bool Host_Exists(std::string_view name) {
   return true;
 }
 
+bool Host_IsDirectory(std::string_view name) {
+  if (name.empty()) return false;
+  const DWORD attributes = GetFileAttributesW(widen(Host_ResolveName(name)).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 bool Host_Rename(std::string_view from, std::string_view to) {
   const std::string source = Host_ResolveName(from);
   const std::string target = Host_ResolveName(to);

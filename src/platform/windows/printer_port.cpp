@@ -17,8 +17,16 @@ struct PortState {
   HANDLE child = nullptr;        // the command behind the device, or null for a file
   std::string override;          // tests: destination instead of the environment
   std::int64_t byteLimit = -1;   // tests: bytes accepted before writes fail
+  PortWaitHook waitHook = nullptr;
 };
 PortState port;
+
+constexpr std::int64_t waitWithoutHook = 60000;
+constexpr DWORD waitStep = 100;  // milliseconds between two calls of the hook
+
+bool keepWaiting(std::int64_t waited) {
+  return port.waitHook != nullptr ? port.waitHook(waited) : waited < waitWithoutHook;
+}
 
 bool fail(DWORD hostError) {
   Host_SetLastError(hostDosError(static_cast<int>(hostError), HostOperation::write));
@@ -63,8 +71,11 @@ bool openCommand(std::string_view command) {
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   HANDLE readEnd = nullptr, writeEnd = nullptr;
   if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return fail(GetLastError());
-  // Only the command's end of the pipe is inherited.
+  // Only the command's end of the pipe is inherited. A command that stops
+  // reading makes writes take nothing instead of blocking the program.
   SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT, 0);
+  DWORD noWait = PIPE_NOWAIT;
+  SetNamedPipeHandleState(writeEnd, &noWait, nullptr, nullptr);
   // What the command says (a job number, a complaint) must not reach the screen.
   const HANDLE nul = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                                  OPEN_EXISTING, 0, nullptr);
@@ -142,10 +153,19 @@ bool Port_Open(int n, std::string_view defaultFile) {
 bool Port_WriteByte(std::uint8_t value) {
   if (port.handle == INVALID_HANDLE_VALUE) return fail(ERROR_INVALID_HANDLE);
   if (port.byteLimit == 0) return fail(ERROR_DISK_FULL);
-  DWORD put = 0;
-  // A command that has ended makes the write fail (the pipe is closed).
-  if (!WriteFile(port.handle, &value, 1, &put, nullptr)) return fail(GetLastError());
-  if (put != 1) return fail(ERROR_DISK_FULL);
+  std::int64_t start = -1;
+  for (;;) {
+    DWORD put = 0;
+    // A command that has ended makes the write fail (the pipe is closed).
+    if (!WriteFile(port.handle, &value, 1, &put, nullptr)) return fail(GetLastError());
+    if (put == 1) break;
+    if (port.child == nullptr) return fail(ERROR_DISK_FULL);
+    // The command does not read for now: wait while the hook allows.
+    const auto now = static_cast<std::int64_t>(GetTickCount64());
+    if (start < 0) start = now;
+    if (!keepWaiting(now - start)) return fail(ERROR_SEM_TIMEOUT);
+    Sleep(waitStep);
+  }
   if (port.byteLimit > 0) --port.byteLimit;
   return true;
 }
@@ -169,9 +189,11 @@ bool Port_IsOpen() { return port.handle != INVALID_HANDLE_VALUE; }
 
 void Port_SetDestinationOverride(std::string_view destination) { port.override = destination; }
 void Port_SetByteLimit(std::int64_t bytes) { port.byteLimit = bytes; }
+void Port_SetWaitHook(PortWaitHook hook) { port.waitHook = hook; }
 
 void resetPrinterPort() {
   if (port.handle != INVALID_HANDLE_VALUE) Port_Close();
   port.override.clear();
   port.byteLimit = -1;
+  port.waitHook = nullptr;
 }

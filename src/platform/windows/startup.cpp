@@ -19,8 +19,12 @@ bool Platform_Start(int argc, char** argv, std::string& error) {
   if (!keysFile.empty()) {
     return Headless_StartFromScript(
         keysFile,
-        HeadlessOutputs{environmentVariable("SERMOTA_SCREEN"), environmentVariable("SERMOTA_ATTRS"),
-                        environmentVariable("SERMOTA_SCREENS"), environmentVariable("SERMOTA_FRAMES")},
+        // Screens go to SERMOTA_SCREENS as they come; nothing of them is kept.
+        HeadlessOutputs{.screenFile = environmentVariable("SERMOTA_SCREEN"),
+                        .attrsFile = environmentVariable("SERMOTA_ATTRS"),
+                        .screensFile = environmentVariable("SERMOTA_SCREENS"),
+                        .keepScreens = false,
+                        .framesDir = environmentVariable("SERMOTA_FRAMES")},
         error);
   }
   auto console = makeConsoleBackend(error);
