@@ -98,4 +98,26 @@ TEST_F(WindowsPrinter, CommandFailuresAreSeen) {
   EXPECT_EQ(readAll(dir_ + "\\b.prn"), "yyyyy");
 }
 
+int hookCalls = 0;
+bool waitAQuarterSecond(std::int64_t waited) {
+  ++hookCalls;
+  return waited < 250;
+}
+
+TEST_F(WindowsPrinter, ACommandThatDoesNotReadIsWaitedForAsTheHookSays) {
+  // The command reads nothing for a second and a half: once the pipe is full, the
+  // writes wait, asking the hook, which gives up after a quarter of a second.
+  Port_SetDestinationOverride(command(dir_ + "\\c.prn 0 --hold 1500"));
+  Port_SetWaitHook(waitAQuarterSecond);
+  hookCalls = 0;
+  ASSERT_TRUE(Port_Open(1, dir_ + "\\LPT1.txt"));
+  const DWORD start = GetTickCount();
+  bool refused = false;
+  for (int i = 0; i < 1 << 20 && !refused; ++i) refused = !Port_WriteByte('z');
+  EXPECT_TRUE(refused);
+  EXPECT_GE(hookCalls, 2);
+  EXPECT_LT(GetTickCount() - start, 1400u);  // given up before the command reads
+  Port_Close();
+}
+
 }  // namespace
