@@ -20,17 +20,8 @@ std::string envOr(const char* name) {
 
 bool Platform_Start(int argc, char** argv, std::string& error) {
   arguments.assign(argv, argv + argc);
-  const std::string keysFile = envOr("SERMOTA_KEYS");
-  if (!keysFile.empty()) {
-    // Screens go to SERMOTA_SCREENS as they come; nothing of them is kept.
-    return Headless_StartFromScript(keysFile,
-                                    HeadlessOutputs{.screenFile = envOr("SERMOTA_SCREEN"),
-                                                    .attrsFile = envOr("SERMOTA_ATTRS"),
-                                                    .screensFile = envOr("SERMOTA_SCREENS"),
-                                                    .keepScreens = false,
-                                                    .framesDir = envOr("SERMOTA_FRAMES")},
-                                    error);
-  }
+  bool ok = true;
+  if (Headless_StartFromEnvironment(envOr, ok, error)) return ok;
   auto terminal = makeTerminalBackend(error);
   if (!terminal) return false;
   Platform_SetBackend(std::move(terminal));

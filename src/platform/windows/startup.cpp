@@ -15,18 +15,8 @@ std::vector<std::string> arguments;
 
 bool Platform_Start(int argc, char** argv, std::string& error) {
   arguments.assign(argv, argv + argc);
-  const std::string keysFile = environmentVariable("SERMOTA_KEYS");
-  if (!keysFile.empty()) {
-    return Headless_StartFromScript(
-        keysFile,
-        // Screens go to SERMOTA_SCREENS as they come; nothing of them is kept.
-        HeadlessOutputs{.screenFile = environmentVariable("SERMOTA_SCREEN"),
-                        .attrsFile = environmentVariable("SERMOTA_ATTRS"),
-                        .screensFile = environmentVariable("SERMOTA_SCREENS"),
-                        .keepScreens = false,
-                        .framesDir = environmentVariable("SERMOTA_FRAMES")},
-        error);
-  }
+  bool ok = true;
+  if (Headless_StartFromEnvironment(environmentVariable, ok, error)) return ok;
   auto console = makeConsoleBackend(error);
   if (!console) return false;
   Platform_SetBackend(std::move(console));
