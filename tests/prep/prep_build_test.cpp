@@ -207,6 +207,9 @@ TEST(PrepBuild, UsageAndMissingFilesFailWithStatusTwo) {
 // What stands where a source file is expected says why it cannot be read,
 // at once: a FIFO would leave the tool waiting for a writer.
 TEST(PrepBuild, SourcesThatAreNoFilesSayWhy) {
+#ifdef _WIN32
+  GTEST_SKIP() << "named pipes as files and symbolic links are POSIX's";
+#else
   struct Case {
     const char* name;
     const char* file;
@@ -249,10 +252,14 @@ TEST(PrepBuild, SourcesThatAreNoFilesSayWhy) {
   std::string err;
   EXPECT_EQ(run({"import", dir.base("SOURCE.TXT"), dir.base("CIBLE.TXT")}, nullptr, &err), prepExitFailure);
   EXPECT_NE(err.find("c'est un tube nommé"), std::string::npos) << err;
+#endif
 }
 
 // A folder the tool may not write into: the build says so, and why.
 TEST(PrepBuild, ReadOnlyFolderSaysWhyNothingCanBeCreated) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a read-only folder takes new files on Windows";
+#else
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   ScratchDir dir;
   copyMini(dir);
@@ -262,6 +269,7 @@ TEST(PrepBuild, ReadOnlyFolderSaysWhyNothingCanBeCreated) {
   fs::permissions(dir.path(), fs::perms::owner_all);
   EXPECT_NE(err.find("impossible de créer"), std::string::npos) << err;
   EXPECT_NE(err.find(": permission refusée"), std::string::npos) << err;
+#endif
 }
 
 TEST(PrepBuild, IndexByVisibleForm) {
