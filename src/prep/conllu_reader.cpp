@@ -1,7 +1,11 @@
 #include "conllu_reader.h"
 
+#ifdef SERMOTA_HAVE_LZMA
 #include <lzma.h>
+#endif
+#ifdef SERMOTA_HAVE_ZLIB
 #include <zlib.h>
+#endif
 
 #include <cstdio>
 #include <memory>
@@ -46,6 +50,7 @@ bool readRaw(const std::string& path, std::string& out, std::string& error, std:
   return true;
 }
 
+#ifdef SERMOTA_HAVE_ZLIB
 bool gunzip(const std::string& packed, std::string& out, const std::string& path, std::string& error,
             std::uint64_t limit) {
   if (packed.size() >= (1ull << 31)) {
@@ -86,7 +91,14 @@ bool gunzip(const std::string& packed, std::string& out, const std::string& path
   inflateEnd(&z);
   return ok;
 }
+#else
+bool gunzip(const std::string&, std::string&, const std::string& path, std::string& error, std::uint64_t) {
+  error = path + " : cette version de sermota-prep ne lit pas les fichiers .gz (décompressez-le)";
+  return false;
+}
+#endif
 
+#ifdef SERMOTA_HAVE_LZMA
 bool unxz(const std::string& packed, std::string& out, const std::string& path, std::string& error,
           std::uint64_t limit) {
   lzma_stream z = LZMA_STREAM_INIT;
@@ -120,6 +132,12 @@ bool unxz(const std::string& packed, std::string& out, const std::string& path, 
   lzma_end(&z);
   return true;
 }
+#else
+bool unxz(const std::string&, std::string&, const std::string& path, std::string& error, std::uint64_t) {
+  error = path + " : cette version de sermota-prep ne lit pas les fichiers .xz (décompressez-le)";
+  return false;
+}
+#endif
 
 // Splits a line at its tabs into at most `max` views.
 std::size_t splitTabs(std::string_view line, std::string_view* fields, std::size_t max) {

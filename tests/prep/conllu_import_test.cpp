@@ -3,8 +3,11 @@
 // import that leaves the older corpus whole.
 #include <gtest/gtest.h>
 
+#if defined(SERMOTA_HAVE_ZLIB) && defined(SERMOTA_HAVE_LZMA)
 #include <lzma.h>
 #include <zlib.h>
+#define SERMOTA_COMPRESSED_INPUTS 1
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -99,6 +102,7 @@ int check(const std::string& base) {
   return status;
 }
 
+#ifdef SERMOTA_COMPRESSED_INPUTS
 std::string gzipped(const std::string& text) {
   z_stream z{};
   EXPECT_EQ(deflateInit2(&z, 6, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
@@ -123,6 +127,8 @@ std::string xzed(const std::string& text) {
   return out;
 }
 
+#endif
+
 bool contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 
 TEST(ConlluImport, WritesTheWordsPunctuationAndGroupsOfTheSource) {
@@ -146,6 +152,7 @@ TEST(ConlluImport, WritesTheWordsPunctuationAndGroupsOfTheSource) {
   EXPECT_TRUE(contains(r.out, "3 mises en minuscules")) << r.out;
 }
 
+#ifdef SERMOTA_COMPRESSED_INPUTS
 TEST(ConlluImport, CompressedFilesGiveTheSameCorpus) {
   ScratchDir dir;
   const std::string text = sentenceOne() + sentenceTwo();
@@ -179,6 +186,7 @@ TEST(ConlluImport, CompressedFilesGiveTheSameCorpus) {
     EXPECT_FALSE(prep_test::fs::exists(dir.path() / "BAD.TLM"));
   }
 }
+#endif
 
 TEST(ConlluImport, StandardInputIsReadForADash) {
   const char* build = std::getenv("SERMOTA_BUILD_DIR");
