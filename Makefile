@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev tmux xz-utils
 
-.PHONY: all deps configure build run test bench sanitize clean
+.PHONY: all deps configure build run test bench sanitize fuzz fuzz-deps fuzz-run clean
 
 all: build
 
@@ -39,5 +39,35 @@ sanitize: deps
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
+# The libFuzzer targets of fuzz/, built with clang in build-fuzz/.
+FUZZ_PACKAGES := clang libclang-rt-dev
+FUZZ_TIME ?= 15
+
+# Installs clang and its fuzzer runtime when they are missing and packages can
+# be installed (root or sudo); elsewhere fuzz-run says it skips.
+fuzz-deps: deps
+	@if ! fuzz/have-clang-fuzzer >/dev/null 2>&1; then \
+	  SUDO=$$( [ "$$(id -u)" = 0 ] || echo sudo ); \
+	  if [ "$$(id -u)" = 0 ] || sudo -n true 2>/dev/null; then \
+	    echo "Installation des paquets : $(FUZZ_PACKAGES)"; \
+	    $$SUDO apt-get update -q && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -q $(FUZZ_PACKAGES) || true; \
+	  fi; \
+	fi
+
+fuzz: fuzz-deps
+	@fuzz/have-clang-fuzzer >/dev/null || { echo "clang avec libFuzzer est introuvable : pas de cibles de fuzzing"; exit 1; }
+	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=$$(fuzz/have-clang-fuzzer) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DSERMOTA_FUZZ=ON -DSERMOTA_TESTS=OFF -DSERMOTA_BENCH=OFF
+	cmake --build build-fuzz --target fuzz -j $(JOBS)
+
+# Runs every fuzz target for FUZZ_TIME seconds from its seeds; a crash, a
+# leak or a time-out fails. Without clang it says so and succeeds.
+fuzz-run: fuzz-deps
+	@if fuzz/have-clang-fuzzer >/dev/null; then \
+	  $(MAKE) --no-print-directory fuzz && fuzz/run-all build-fuzz $(FUZZ_TIME); \
+	else \
+	  echo "fuzzing sauté : clang avec libFuzzer (-fsanitize=fuzzer) est introuvable sur cette machine"; \
+	fi
+
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-fuzz

@@ -1,0 +1,58 @@
+// The preparation tool's check and build over an annotated text and its part
+// table. Input: TLM, PAR and an options piece ("f" first: index the visible
+// forms), cut at "@@@@" lines. A corpus that builds is built a second time
+// with three readers of the text, which must write the same bytes, and the
+// check then finds nothing to say against what was built.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "fuzz_support.h"
+#include "prep_tool.h"
+
+namespace {
+
+std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const auto pieces = fuzzPieces(data, size, 3);
+  fuzzClearFolder();
+  for (const char* base : {"ONE", "TWO"}) {
+    fuzzWrite(std::string(base) + ".TLM", pieces[0]);
+    fuzzWrite(std::string(base) + ".PAR", pieces[1]);
+  }
+  PrepOptions options;
+  options.indexByForm = !pieces[2].empty() && pieces[2][0] == 'f';
+  options.threads = 1;
+  std::ostringstream out, err;
+  const int checked = Prep_Check(fuzzPath("ONE"), options, out, err);
+  fuzzCheck(checked == prepExitOk || checked == prepExitFaults, "check reads every corpus it is given");
+  const int built = Prep_Build(fuzzPath("ONE"), options, out, err);
+  fuzzCheck(built == prepExitOk || built == prepExitFaults, "build reads every corpus it is given");
+  fuzzCheck((checked == prepExitOk) == (built == prepExitOk), "check and build agree on the faults");
+  if (built != prepExitOk) return 0;
+
+  options.threads = 3;
+  fuzzCheck(Prep_Build(fuzzPath("TWO"), options, out, err) == prepExitOk, "three readers build it too");
+  namespace fs = std::filesystem;
+  for (const fs::directory_entry& entry : fs::directory_iterator(fuzzFolder())) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("ONE.", 0) != 0) continue;
+    const std::string other = fuzzPath("TWO." + name.substr(4));
+    fuzzCheck(fs::exists(other), "three readers write the same files");
+    fuzzCheck(fileBytes(entry.path().string()) == fileBytes(other), "three readers write the same bytes");
+  }
+  options.threads = 1;
+  fuzzCheck(Prep_Check(fuzzPath("ONE"), options, out, err) == prepExitOk, "a corpus just built checks clean");
+  return 0;
+}
