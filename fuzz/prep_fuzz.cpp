@@ -2,7 +2,10 @@
 // table. Input: TLM, PAR and an options piece ("f" first: index the visible
 // forms), cut at "@@@@" lines. A corpus that builds is built a second time
 // with three readers of the text, which must write the same bytes, and the
-// check then finds nothing to say against what was built.
+// check then finds nothing to say against what was built. The program then
+// reads what was built: the alphabetical index is in the order of the
+// program's lookup, and every word of it is found at the first record that
+// is not before it.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -10,8 +13,15 @@
 #include <sstream>
 #include <string>
 
+#include <vector>
+
+#include "format/collation.h"
+#include "format/index_record.h"
 #include "fuzz_support.h"
+#include "indexes/index_files.h"
 #include "prep_tool.h"
+#include "shell/catalogue.h"
+#include "shell/program_state.h"
 
 namespace {
 
@@ -54,5 +64,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   options.threads = 1;
   fuzzCheck(Prep_Check(fuzzPath("ONE"), options, out, err) == prepExitOk, "a corpus just built checks clean");
+  // The program's view of the built files.
+  const std::string alp = fileBytes(fuzzPath("ONE.ALP"));
+  fuzzStartProgram(fuzzKeysThenLeave("", 4));
+  ProgramState& state = programState();
+  state.corpusBase = "ONE";
+  readPartTable();
+  state.opOk = true;
+  std::vector<std::string> words;
+  IndexParser parser;
+  IndexParser_Start(parser, state.partColumnWidth);
+  for (char c : alp)
+    if (IndexParser_Feed(parser, static_cast<std::uint8_t>(c))) words.push_back(parser.record.word.str());
+  for (std::size_t i = 1; i < words.size(); ++i)
+    fuzzCheck(collationOrder(words[i], words[i - 1], foldForCollation(words[i - 1])) != CollationOrder::before,
+              "the index is in the order of the lookup");
+  const std::size_t step = words.size() / 64 + 1;
+  for (std::size_t i = 0; i < words.size(); i += step) {
+    const std::string& key = words[i];
+    if (key.empty()) continue;
+    const std::string folded = foldForCollation(key);
+    std::size_t expected = 0;
+    while (collationOrder(words[expected], key, folded) == CollationOrder::before) ++expected;
+    state.stopRequested = false;
+    state.backToMenu = false;
+    fuzzCheck(Index_FindWord(key, fuzzPath("ONE.ALP")) == FindWordResult::found, "every word of the index is found");
+    std::string first;
+    Index_Scan({[&](const IndexRecord& r) {
+                  first = r.word.str();
+                  programState().stopRequested = true;
+                },
+                {}});
+    fuzzCheck(state.opOk, "the index reads");
+    fuzzCheck(first == words[expected], "a word is found at the first record not before it");
+  }
   return 0;
 }
