@@ -1,11 +1,11 @@
 # The two commands of the README, each self-sufficient on a fresh Debian machine:
-#   make run   builds the program and starts it on the bundled corpora
-#   make test  builds everything and runs every test
+#   make run   builds the program and its data files only, and starts it on the bundled corpora
+#   make test  builds everything (tests and benchmarks too) and runs every test
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev tmux xz-utils
 
-.PHONY: all deps configure build run test bench sanitize fuzz fuzz-deps fuzz-run clean
+.PHONY: all deps configure build program run test bench install sanitize fuzz fuzz-deps fuzz-run clean
 
 all: build
 
@@ -24,11 +24,21 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The program and the data files it reads, nothing else.
+program: configure
+	cmake --build $(BUILD) -j $(JOBS) --target sermota sermota_data
+
+run: program
 	./$(BUILD)/sermota $(ARGS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The program, the preparation tool and the data files under PREFIX
+# (bin/ and share/sermota/).
+PREFIX ?= /usr/local
+install: program
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 bench: build
 	cmake --build $(BUILD) --target bench -j $(JOBS)

@@ -4,7 +4,7 @@
 // run time through `xz -dc`.
 //
 // Usage: bench_annotation_agreement [--details] [--tlm FILE] [--par FILE]
-//                                   [--reference FILE]
+//                                   [--reference FILE] [--data DIR]
 //
 // The two token sequences are aligned on their forms (lower case, u/v and i/j
 // folded, enclitics split on both sides) with a global sequence alignment, and
@@ -64,9 +64,18 @@
 //   Number=Plural and Number=Singular are read as Plur and Sing.
 // - Lemma. Lower case, u/v and i/j folded, homograph numbers dropped.
 //
-// A category that only one annotation gives a word (our personal pronouns
-// have no person, for instance) counts as a disagreement: such differences of policy show in the "ours only" and
-// "reference only" columns.
+// A category that only one annotation gives a word (we give sum no voice,
+// for instance) counts as a disagreement: such differences of policy show in
+// the "ours only" and "reference only" columns.
+//
+// The texts that the reference folder does not hold (the Catilinarians, the
+// other parts of TEXTELAT) cannot be aligned; a second report compares the
+// policies instead. Words are sorted into classes (noun, finite verb,
+// infinitive, gerund, personal pronoun, possessive...) and, for each class,
+// it prints the share of the words that carry each category: in CATILINA, in
+// each part of TEXTELAT and in the whole LASLA folder. A star marks a
+// category that one of our columns fills far more or far less often than the
+// reference: a position that one annotation leaves empty by policy.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -105,12 +114,20 @@ struct CommonAnalysis {
   std::array<std::string, CategoryCount> value;
 };
 
+// Word classes of the filling report: which categories each class of words
+// carries in either annotation.
+constexpr std::array<const char*, 17> kWordClasses = {
+    "noun",       "adjective",  "verb, finite",     "verb, compound",   "infinitive",  "infinitive, compound",
+    "participle", "gerundive",  "gerund",           "supine",           "personal pronoun",
+    "possessive", "other det./pron.", "adverb",     "preposition",      "conjunction", "interjection"};
+
 // One word of either annotation.
 struct Token {
   std::string shown;   // the form as written
   std::string folded;  // lower case, u/v and i/j folded, letters only
   std::string where;   // page or sentence, for --details
   std::string label;   // what disagreements are grouped by (the reference's UPOS)
+  std::string wordClass;  // the class of the filling report (kWordClasses)
   CommonAnalysis common;
 };
 
@@ -118,6 +135,7 @@ struct Options {
   bool details = false;
   std::string tlm = std::string(SERMOTA_SOURCE_DATA) + "/TEXTELAT.TLM";
   std::string par = std::string(SERMOTA_SOURCE_DATA) + "/TEXTELAT.PAR";
+  std::string data = SERMOTA_SOURCE_DATA;  // the bundled corpora of the filling report
   std::string sharedData = SERMOTA_SHARED_DATA;
   std::string reference = std::string(SERMOTA_SHARED_DATA) + "/lasla/Caesar_BellumGallicum_CaesBG1.conllup.xz";
 };
@@ -257,14 +275,47 @@ CommonAnalysis fromOurCodes(const std::string& key, const std::string& analysis)
   return a;
 }
 
-// Collects the annotated words that stand under the part tag `part`: the
-// form is the run of letters written just before the annotation's brace.
-std::vector<Token> readOurTokens(const std::string& text, const PartTag& part) {
+// The class of one of our words: the part of speech, verbs by mood (a
+// participle that links to its auxiliary, carrying the whole form, is a
+// compound form), personal pronouns and possessives apart.
+std::string ourWordClass(const std::string& analysis) {
+  std::string codes = analysis.substr(0, analysis.find('@'));
+  codes.resize(std::max<std::size_t>(codes.size(), 10), '0');
+  const bool linked = analysis.find('@') != std::string::npos;
+  switch (codes[0]) {
+    case '1':
+      switch (codes[8]) {
+        case '1': case '2': case '3': return linked && codes[3] != '0' ? "verb, compound" : "verb, finite";
+        case '9': return linked && codes[3] != '0' ? "infinitive, compound" : "infinitive";
+        case '5': return "participle";
+        case '6': return "gerundive";
+        case '7': return "gerund";
+        case '8': return "supine";
+        default: return "verb, finite";
+      }
+    case '2': return "noun";
+    case '3': case '4':
+      if (codes[1] == '1') return "possessive";
+      if (codes[0] == '4' && codes[1] == '7') return "personal pronoun";
+      return "other det./pron.";
+    case '5': return "adjective";
+    case '6': return "adverb";
+    case '7': return "preposition";
+    case '8': return "conjunction";
+    case '9': return "interjection";
+    default: return {};
+  }
+}
+
+// Collects the annotated words that stand under the part tag `part` (every
+// word of the text when `wholeText`): the form is the run of letters written
+// just before the annotation's brace.
+std::vector<Token> readOurTokens(const std::string& text, const PartTag& part, bool wholeText = false) {
   enum class State { Plain, TagName, TagValue, Key, Analysis };
   std::vector<Token> tokens;
   State state = State::Plain;
   std::string pending, name, value, key, analysis, page = "?";
-  bool inPart = false;
+  bool inPart = wholeText;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     switch (state) {
@@ -287,7 +338,7 @@ std::vector<Token> readOurTokens(const std::string& text, const PartTag& part) {
         break;
       case State::TagValue:
         if (c == '>') {
-          if (name == part.key) inPart = value == part.value;
+          if (!wholeText && name == part.key) inPart = value == part.value;
           if (name == "Epg") page = value;
           name.clear();
           value.clear();
@@ -312,6 +363,7 @@ std::vector<Token> readOurTokens(const std::string& text, const PartTag& part) {
           t.folded = fold(pending);
           t.where = "page " + page;
           t.common = fromOurCodes(key, analysis);
+          t.wordClass = ourWordClass(analysis);
           tokens.push_back(std::move(t));
         }
         pending.clear();
@@ -365,8 +417,8 @@ struct ReferenceText {
 };
 
 // Reads the reference through `xz -dc`, keeping the syntactic words (not the
-// multi-word token lines) of the chapters wanted.
-ReferenceText readReference(const std::string& path) {
+// multi-word token lines) of the chapters wanted, or of the whole file.
+ReferenceText readReference(const std::string& path, bool wholeFile = false) {
   ReferenceText ref;
   std::string quoted = "'";
   for (const char c : path) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -410,7 +462,7 @@ ReferenceText readReference(const std::string& path) {
       continue;
     }
     if (fields[0].find_first_of("-.") != std::string::npos) continue;
-    const int chapter = chapterOfBookOne(fields[9]);
+    const int chapter = wholeFile ? kFirstChapter : chapterOfBookOne(fields[9]);
     if (chapter < kFirstChapter || chapter > kLastChapter) continue;
     ReferenceWord w;
     w.form = fields[1];
@@ -507,6 +559,35 @@ std::string compoundTense(const std::string& auxTense) {
 
 bool isVerb(const ReferenceWord& w) { return !w.feat("VerbForm").empty(); }
 
+// The class of a reference word, as ourWordClass: its inflection class, verbs
+// by VerbForm (Y, the participle of a compound tense, is a compound form;
+// referenceTokens tells the compound infinitives apart once it has paired Y
+// with its auxiliary).
+std::string referenceWordClass(const ReferenceWord& w) {
+  const char cls = w.xpos.empty() ? ' ' : w.xpos[0];
+  if (cls == 'Y') return "verb, compound";
+  if (cls == 'E' || cls == 'G') return "personal pronoun";
+  if (cls == 'F' || cls == 'H') return "possessive";
+  const std::string pos = referencePartOfSpeech(w);
+  if (pos == "VERB") {
+    const std::string form = w.feat("VerbForm");
+    if (form == "Inf") return "infinitive";
+    if (form == "Part") return "participle";
+    if (form == "Gdv") return "gerundive";
+    if (form == "Ger") return "gerund";
+    if (form == "Sup") return "supine";
+    return "verb, finite";
+  }
+  if (pos == "NOUN") return "noun";
+  if (pos == "ADJ") return "adjective";
+  if (pos == "DET/PRON") return "other det./pron.";
+  if (pos == "ADV") return "adverb";
+  if (pos == "ADP") return "preposition";
+  if (pos == "CONJ") return "conjunction";
+  if (pos == "INTJ") return "interjection";
+  return {};
+}
+
 // Maps one reference word to common values; `aux` is the auxiliary paired
 // with a compound-tense participle (Y), or null.
 CommonAnalysis fromReference(const ReferenceWord& w, const ReferenceWord* aux) {
@@ -578,7 +659,9 @@ std::vector<Token> referenceTokens(const ReferenceText& ref) {
       t.folded = fold(w.form);
       t.where = w.sentence;
       t.label = w.upos;
+      t.wordClass = referenceWordClass(w);
       t.common = fromReference(w, aux);
+      if (t.wordClass == "verb, compound" && t.common.value[Mood] == "Inf") t.wordClass = "infinitive, compound";
       tokens.push_back(std::move(t));
     }
   }
@@ -682,9 +765,10 @@ struct CategoryFigures {
 
 void printUsage(const char* program) {
   std::fprintf(stderr,
-               "usage: %s [--details] [--tlm FILE] [--par FILE] [--reference FILE.conllup.xz]\n"
+               "usage: %s [--details] [--tlm FILE] [--par FILE] [--reference FILE.conllup.xz] [--data DIR]\n"
                "  --details  also list the unaligned tokens and every disagreement (for the\n"
-               "             maintainers' eyes: never copy them into the corpus files)\n",
+               "             maintainers' eyes: never copy them into the corpus files)\n"
+               "  --data     the folder of CATILINA and TEXTELAT for the filling by word class\n",
                program);
 }
 
@@ -699,6 +783,7 @@ bool parseOptions(int argc, char** argv, Options& options) {
     if (arg == "--details") options.details = true;
     else if (arg == "--tlm") { if (!next(options.tlm)) return false; }
     else if (arg == "--par") { if (!next(options.par)) return false; }
+    else if (arg == "--data") { if (!next(options.data)) return false; }
     else if (arg == "--reference") {
       if (!next(options.reference)) return false;
       options.sharedData = std::filesystem::path(options.reference).parent_path().string();
@@ -707,7 +792,131 @@ bool parseOptions(int argc, char** argv, Options& options) {
   return true;
 }
 
+// ---------------------------------------------------------------- filling by word class
+
 double percent(long part, long whole) { return whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole); }
+
+// How many words of a class one annotation has, and how many of them carry
+// each category.
+struct Filling {
+  long words = 0;
+  std::array<long, CategoryCount> filled{};
+};
+using FillingByClass = std::map<std::string, Filling, std::less<>>;
+
+void addFilling(FillingByClass& table, const std::vector<Token>& tokens) {
+  for (const Token& t : tokens) {
+    if (t.wordClass.empty()) continue;
+    Filling& f = table[t.wordClass];
+    ++f.words;
+    for (std::size_t c = 0; c < CategoryCount; ++c) f.filled[c] += t.common.value[c].empty() ? 0 : 1;
+  }
+}
+
+struct FillingColumn {
+  std::string name;
+  FillingByClass table;
+};
+
+// Every part of the corpus BASE.TLM / BASE.PAR as one column each, or the
+// whole text as one column named by the corpus. False when a file is missing.
+bool addOurColumns(const std::string& base, bool byPart, std::vector<FillingColumn>& columns) {
+  std::string tlm, par;
+  if (!readWholeFile(base + ".TLM", tlm) || !readWholeFile(base + ".PAR", par)) return false;
+  const std::string corpus = std::filesystem::path(base).filename().string();
+  if (!byPart) {
+    columns.push_back({corpus, {}});
+    addFilling(columns.back().table, readOurTokens(tlm, PartTag{}, true));
+    return true;
+  }
+  std::istringstream lines(par);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const auto last = line.rfind('/');
+    if (last == std::string::npos || last == 0) continue;
+    const auto before = line.rfind('/', last - 1);
+    if (before == std::string::npos) continue;
+    const PartTag part = findPartTag(par, std::string_view(line).substr(before + 1, last - before - 1));
+    if (!part.found) continue;
+    columns.push_back({part.value, {}});
+    addFilling(columns.back().table, readOurTokens(tlm, part));
+  }
+  return true;
+}
+
+// Every LASLA file of the shared folder as one column; false when none reads.
+bool addReferenceColumn(const std::string& folder, FillingColumn& column, std::string& error) {
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+    if (endsWith(entry.path().filename().string(), ".conllup.xz")) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  for (const auto& file : files) {
+    const ReferenceText ref = readReference(file.string(), true);
+    if (!ref.ok) {
+      error = file.filename().string() + ": " + ref.error;
+      return false;
+    }
+    addFilling(column.table, referenceTokens(ref));
+  }
+  if (files.empty()) error = "no .conllup.xz file in " + folder;
+  return !files.empty();
+}
+
+// For each word class, the share of its words that carry each category, in
+// each of our columns and in the reference (the last column); a category
+// that no column gives to 1 % of the class is left out. A star marks a
+// category that one of our columns with at least 5 words of the class fills
+// 20 points more or less often than the reference: a position one annotation
+// leaves empty by policy.
+void printFilling(const std::vector<FillingColumn>& columns) {
+  constexpr double kGap = 20.0;
+  constexpr long kFewest = 5;
+  std::printf("\nfilling by word class (%% of the words of the class that carry the category):\n");
+  std::printf("%-20s", "");
+  for (const FillingColumn& c : columns) std::printf(" %8s", c.name.c_str());
+  std::printf("\n");
+  const FillingColumn& reference = columns.back();
+  for (const char* wordClass : kWordClasses) {
+    auto find = [wordClass](const FillingColumn& c) -> const Filling* {
+      const auto it = c.table.find(wordClass);
+      return it == c.table.end() ? nullptr : &it->second;
+    };
+    std::printf("%-20s", wordClass);
+    for (const FillingColumn& c : columns) {
+      const Filling* f = find(c);
+      std::printf(" %8ld", f == nullptr ? 0L : f->words);
+    }
+    std::printf("  words\n");
+    for (int cat = Case; cat < CategoryCount; ++cat) {
+      const auto k = static_cast<std::size_t>(cat);
+      bool any = false;
+      for (const FillingColumn& c : columns) {
+        const Filling* f = find(c);
+        any = any || (f != nullptr && percent(f->filled[k], f->words) >= 1.0);
+      }
+      if (!any) continue;
+      const Filling* r = find(reference);
+      const double refShare = r == nullptr ? 0.0 : percent(r->filled[k], r->words);
+      bool gap = false;
+      std::printf("  %-18s", kCategoryNames[k]);
+      for (std::size_t i = 0; i < columns.size(); ++i) {
+        const Filling* f = find(columns[i]);
+        if (f == nullptr || f->words == 0) {
+          std::printf(" %8s", "-");
+          continue;
+        }
+        const double share = percent(f->filled[k], f->words);
+        if (i + 1 < columns.size() && f->words >= kFewest && r != nullptr &&
+            (share - refShare > kGap || refShare - share > kGap))
+          gap = true;
+        std::printf(" %8.1f", share);
+      }
+      std::printf("%s\n", gap ? "  *" : "");
+    }
+  }
+}
+
 
 }  // namespace
 
@@ -823,5 +1032,18 @@ int main(int argc, char** argv) {
     for (const auto& [count, label] : byCount) std::printf(" %s %ld", label.c_str(), -count);
     std::printf("\n");
   }
+
+  std::vector<FillingColumn> columns;
+  if (!addOurColumns(options.data + "/CATILINA", false, columns) || !addOurColumns(options.data + "/TEXTELAT", true, columns)) {
+    std::fprintf(stderr, "annotation agreement: cannot read CATILINA or TEXTELAT in %s\n", options.data.c_str());
+    return 1;
+  }
+  columns.push_back({"LASLA", {}});
+  std::string error;
+  if (!addReferenceColumn(options.sharedData + "/lasla", columns.back(), error)) {
+    std::fprintf(stderr, "annotation agreement: %s\n", error.c_str());
+    return 1;
+  }
+  printFilling(columns);
   return 0;
 }

@@ -15,7 +15,8 @@
 
 #include "platform/codepage.h"
 #include "platform/terminal_render.h"
-#include "platform/terminfo.h"
+#include "platform/posix/terminal_backend.h"
+#include "platform/posix/terminfo.h"
 #include "platform/text_screen.h"
 #include "platform/video.h"
 

@@ -128,7 +128,19 @@ void File_ReportMissing(std::string_view name) {
   programState().backToMenu = true;
 }
 
-std::string File_ProgramDir() { return cp437(Host_ExecutableDir()); }
+std::string File_ProgramDir() {
+  // Beside the executable, or, for an installed program, in the installed
+  // data directory; the executable's directory when neither has the catalogue.
+  const std::string beside = cp437(Host_ExecutableDir());
+  const std::uint8_t lastError = Host_LastError();
+  std::string dir = beside;
+  if (!Host_Exists(beside + "CATAL.DAT")) {
+    const std::string installed = cp437(Host_InstalledDataDir());
+    if (Host_Exists(installed + "CATAL.DAT")) dir = installed;
+  }
+  Host_SetLastError(lastError);
+  return dir;
+}
 
 std::string corpusFileName(std::string_view extension) {
   const ProgramState& ps = programState();

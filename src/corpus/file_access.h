@@ -74,7 +74,9 @@ std::string File_ErrorMessage(std::uint8_t code);
 void File_ReportError();
 // Shows "Traitement impossible, le fichier <name> est introuvable."; sets the two flags.
 void File_ReportMissing(std::string_view name);
-// Directory of the running program, with its trailing separator.
+// Directory of the program's data files, with its trailing separator: the
+// executable's own when CATAL.DAT is there, else the installed data directory
+// when it holds CATAL.DAT, else the executable's.
 std::string File_ProgramDir();
 // dataDir + corpusBase + "." + extension, cut to 79 characters.
 std::string corpusFileName(std::string_view extension);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "corpus/corpus_tables.h"
+#include "indexes/index_displays.h"
 #include "output/report.h"
 #include "output/viewer.h"
 #include "platform/codepage.h"
@@ -66,6 +67,7 @@ std::vector<std::string> Freq_Lines() {
 void Freq_Table() {
   ProgramState& s = programState();
   ReportState& r = reportState();
+  Out_Describe(frequencyTableReport, Index_ReportSource());
   s.opOk = true;
   Sta_Load();
   if (!s.opOk || s.backToMenu) {
@@ -86,7 +88,7 @@ void Freq_Table() {
   s.endReached = true;
   r.reportDone = true;
   if (!s.backToMenu) {
-    Out_End(9);
+    Out_End();
     Viewer_Run();
   }
 }

@@ -6,6 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "output/report.h"
+
+// The table prints both titles and ends without an end text.
+inline constexpr ReportKind frequencyTableReport{.printsHeaderTitle = true, .printsPageTitle = true, .endText = ""};
+
 // The lines of the table, each with its 15-space left margin: the top rule,
 // the titles, a rule, one line per part (only when the corpus has more than
 // one part), a rule, the total and the bottom rule. Numbers are rounded to

@@ -13,6 +13,7 @@
 #include "platform/codepage.h"
 #include "platform/text_screen.h"
 #include "search/annotated_text.h"
+#include "search/positioning.h"
 #include "shell/program_state.h"
 #include "ui/dialogs.h"
 #include "ui/screen.h"
@@ -49,14 +50,7 @@ std::int64_t partFrequency(const IndexRecord& record, std::int32_t p) {
   return record.partFreq[static_cast<std::size_t>(p)];
 }
 
-// The condition under which the report writer ends the report at its next
-// row: the last block used up, the last pass in progress, and the report
-// not left.
-bool atReportEnd() {
-  const ProgramState& s = state();
-  const BlockReaderState& b = blockReader();
-  return b.textPos >= b.textCount && reportState().reportDone && b.endOfText && s.menuChoice > 2 && !s.backToMenu;
-}
+bool atReportEnd() { return Index_AtReportEnd() && !state().backToMenu; }
 
 // Whether the end of the report has been shown for the current run through
 // the listing: after the end message the viewer gives control back only on
@@ -107,7 +101,7 @@ void cellOut(std::string_view word, std::string_view count) {
 void endByHand() {
   ProgramState& s = state();
   if (listingEnded()) return;
-  Out_End(s.menuChoice);
+  Out_End();
   if (s.printMode) {
     if (!s.printerOn) return;
     listing.endPrinted = true;
@@ -293,6 +287,16 @@ void Ask_FrequencyRange() {
   listing.freqLow = std::max<std::int64_t>(listing.freqLow, 1);
 }
 
+bool Index_AtReportEnd() {
+  const BlockReaderState& b = blockReader();
+  return b.textPos >= b.textCount && reportState().reportDone && b.endOfText;
+}
+
+const ReportSource& Index_ReportSource() {
+  static constexpr ReportSource source{.goBackEntries = &goBackEntries, .atEnd = &Index_AtReportEnd};
+  return source;
+}
+
 void Index_PartTitle(std::string_view title) {
   const ProgramState& s = state();
   const std::int32_t p = std::clamp(listing.chosenPart, 1, maxParts);
@@ -305,6 +309,7 @@ void Index_PartTitle(std::string_view title) {
 void Index_Alphabetical() {
   ProgramState& s = state();
   ReportState& r = reportState();
+  Out_Describe(alphabeticalIndexReport, Index_ReportSource());
   startListing();
   const std::string alp = indexFileName("ALP");
   if (!File_Exists(alp)) {
@@ -350,6 +355,7 @@ void Index_Hierarchical() {
   ReportState& r = reportState();
   // Entry 10: the specific words shown under each word of the HIE file.
   const bool specificWords = s.menuChoice == 10;
+  Out_Describe(specificWords ? specificWordsIndexReport : hierarchicalIndexReport, Index_ReportSource());
   startListing();
   if (!loadStatistics()) return;
   const std::string hie = indexFileName("HIE");
@@ -429,6 +435,7 @@ void Index_Hierarchical() {
 void Index_Common() {
   ProgramState& s = state();
   ReportState& r = reportState();
+  Out_Describe(commonWordsReport, Index_ReportSource());
   if (s.partCount == 1) {
     messageBox(onePartText());
     return;
@@ -473,6 +480,7 @@ void Index_Common() {
 void Index_PartAlphabetical() {
   ProgramState& s = state();
   ReportState& r = reportState();
+  Out_Describe(partAlphabeticalReport, Index_ReportSource());
   if (s.partCount == 1) {
     messageBox(onePartText());
     return;
@@ -486,7 +494,7 @@ void Index_PartAlphabetical() {
   do {
     selectZone(2);
     Screen_Clear();
-    Viewer_ChoosePart();
+    Viewer_ChoosePart(s.backLabel.view());
     if (s.backToMenu) break;
     listing.chosenPart = std::clamp(viewerState().lastPartChoice, 1, std::max(s.partCount, 1));
     listing.exclusiveForms =
@@ -538,6 +546,7 @@ void Index_PartAlphabetical() {
 void Index_PartHierarchical() {
   ProgramState& s = state();
   ReportState& r = reportState();
+  Out_Describe(partHierarchicalReport, Index_ReportSource());
   if (s.partCount == 1) {
     messageBox(onePartText());
     return;
@@ -547,7 +556,7 @@ void Index_PartHierarchical() {
   do {
     selectZone(2);
     Screen_Clear();
-    Viewer_ChoosePart();
+    Viewer_ChoosePart(s.backLabel.view());
     if (s.backToMenu) break;
     const std::int32_t p = std::clamp(viewerState().lastPartChoice, 1, std::clamp(s.partCount, 1, maxParts));
     listing.chosenPart = p;

@@ -22,7 +22,27 @@
 #include <string_view>
 
 #include "indexes/index_files.h"
+#include "output/report.h"
 #include "platform/bstring.h"
+
+// The reports of the listings. Those of the whole corpus and the common
+// words print both titles and repeat the column titles on every printed page;
+// the alphabetical index writes each page over the one shown. The specific
+// words take two rows per entry.
+inline constexpr ReportKind alphabeticalIndexReport{.repeatsHeader = true,
+                                                    .printsHeaderTitle = true,
+                                                    .printsPageTitle = true,
+                                                    .overwritesPage = true,
+                                                    .endText = "Fin de l'extrait de l'index"};
+inline constexpr ReportKind hierarchicalIndexReport{.repeatsHeader = true,
+                                                    .printsHeaderTitle = true,
+                                                    .printsPageTitle = true,
+                                                    .endText = "Fin de l'extrait de l'index"};
+inline constexpr ReportKind commonWordsReport = hierarchicalIndexReport;
+inline constexpr ReportKind partAlphabeticalReport{.printsHeaderTitle = true, .endText = "Fin de l'extrait de l'index"};
+inline constexpr ReportKind partHierarchicalReport{.printsHeaderTitle = true, .endText = "Fin de l'index"};
+inline constexpr ReportKind specificWordsIndexReport{
+    .repeatsHeader = true, .printsHeaderTitle = true, .rowsPerEntry = 2, .endText = "Fin de l'index"};
 
 // The state of the one listing in progress.
 struct ListingState {
@@ -51,6 +71,13 @@ void Index_Hierarchical();
 void Index_Common();
 void Index_PartAlphabetical();
 void Index_PartHierarchical();
+
+// The listing has given its last entry: the last block of the text used up
+// and the last pass in progress (reportDone).
+bool Index_AtReportEnd();
+// What every direct-line report reading an index file supplies: goBackEntries
+// (re-reading the file) and Index_AtReportEnd.
+const ReportSource& Index_ReportSource();
 
 // The two bounds of a hierarchical listing, with freqHigh holding the
 // highest frequency and freqLow 1 on entry. Sets backToMenu when the user

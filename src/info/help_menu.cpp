@@ -2,13 +2,12 @@
 // vocabulary it offers.
 #include "info/help_menu.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "corpus/file_access.h"
 #include "info/info_viewer.h"
-#include "output/report.h"
+#include "info/notes.h"
 #include "platform/text_screen.h"
 #include "platform/video.h"
 #include "shell/program_state.h"
@@ -46,19 +45,43 @@ int helpMenu() {
   return line == 0 ? helpNone : entries[static_cast<std::size_t>(line - 1)];
 }
 
-void showTranslation() {
-  // Page n of a translation translates page n of the text: while the text is
-  // read (entries 2 and 3) the translation opens at the page being read. At
-  // the end of a page range the reader stands on the tag of the page after
-  // it, which is not on the screen: the last page of the range is.
-  const ProgramState& s = programState();
-  const ReportHooks& hooks = reportHooks();
-  std::int32_t page = 0;
-  if ((s.menuChoice == 2 || s.menuChoice == 3) && hooks.currentPage) {
-    page = hooks.currentPage();
-    if (hooks.lastPage) page = std::min(page, hooks.lastPage());
-  }
-  showInfoFile(corpusFileName("TRA"), 1, lastNumberedPage, "", "", page);
+void showTranslation(std::int32_t pageOnScreen) {
+  // Page n of a translation translates page n of the text.
+  showInfoFile(corpusFileName("TRA"), 1, lastNumberedPage, "", "", pageOnScreen);
 }
 
 void showVocabulary() { showInfoFile(corpusFileName("VOC"), 1, lastNumberedPage, "", ""); }
+
+void viewerHelp(std::int32_t pageOnScreen) {
+  ProgramState& s = programState();
+  for (;;) {
+    showF3Bar("RETOUR");
+    const int answer = helpMenu();
+    if (answer == helpNone) break;
+    switch (answer) {
+      case helpCivilisation:
+        resetNotePositions();
+        if (civilisationAvailable()) browseNotions();
+        break;
+      case helpTranslation:
+      case helpVocabulary:
+        saveScreen();
+        if (answer == helpTranslation) {
+          showTranslation(pageOnScreen);
+        } else {
+          showVocabulary();
+        }
+        restoreScreen();
+        break;
+      case helpCorpus:
+        showInfoFile(s.dataDir.str() + s.corpusBase.str() + ".INF", 1, 100, "", "");
+        break;
+      case helpSoftware:
+        showInfoFile(s.dataDir.str() + "DIDI.INF", s.menuChoice, s.menuChoice, "", "");
+        break;
+      default:
+        break;
+    }
+    if (s.menuChoice == 3 && !s.stopRequested) viewerKeyBar();
+  }
+}

@@ -1,6 +1,8 @@
 // The help menu of the result viewer and the corpus texts it leads to.
 #pragma once
 
+#include <cstdint>
+
 // Answers of helpMenu.
 inline constexpr int helpNone = 0;
 inline constexpr int helpCivilisation = 1;
@@ -16,8 +18,13 @@ inline constexpr int helpSoftware = 5;
 int helpMenu();
 // The translation (corpusBase + ".TRA") and the vocabulary (".VOC") of the
 // current corpus, every page, in the information viewer over the result
-// display; while the text is read (entries 2 and 3) the translation opens at
-// the page being read (ReportHooks::currentPage). The caller saves the screen
-// before and restores it after.
-void showTranslation();
+// display; the translation opens at pageOnScreen, the page of the text being
+// read (0: at its first page). The caller saves the screen before and
+// restores it after.
+void showTranslation(std::int32_t pageOnScreen = 0);
 void showVocabulary();
+// F1 over a result display: the help menu again and again until it is left,
+// each answer shown over the report (the translation at pageOnScreen), with
+// the key bar "F3 RETOUR" while the menu is up. The viewer redraws its own
+// key bar afterwards.
+void viewerHelp(std::int32_t pageOnScreen);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "corpus/block_reader.h"
+#include "corpus/file_access.h"
 #include "output/printer.h"
 #include "output/viewer.h"
 #include "platform/codepage.h"
@@ -20,11 +20,6 @@ ReportHooks hooks;
 
 constexpr std::string_view leftMargin = "     ";
 constexpr int statusRow = 23;
-
-std::int32_t specChoiceNow() { return hooks.specChoice ? hooks.specChoice() : 0; }
-
-// Entry 10 showing the specific words in the hierarchical index: two rows per entry.
-bool twoRowsPerEntry() { return programState().menuChoice == 10 && specChoiceNow() == 1; }
 
 // Letters and digits of code page 437: a contexts line without any of them
 // is only spaces and punctuation.
@@ -90,15 +85,11 @@ void pageBreak() {
   report.lineOnPage = 1;
 }
 
-// The entries whose printed pages repeat the column titles.
-bool repeatsHeaderLine(int entry) { return entry == 3 || entry == 4 || entry == 5 || entry == 6 || entry == 10; }
+// The report has given its last entry and has not been left.
+bool reportAtEnd() { return report.source.atEnd != nullptr && report.source.atEnd() && !programState().backToMenu; }
 
-// Every condition under which a direct-line report has nothing more to give.
-bool reportAtEnd() {
-  const ProgramState& ps = programState();
-  const BlockReaderState& b = blockReader();
-  return b.textPos >= b.textCount && report.reportDone && b.endOfText && ps.menuChoice > 2 && !ps.backToMenu;
-}
+// A line without a letter or digit, in a report that drops such lines.
+bool dropsLine(std::string_view text) { return report.kind.dropsBlankLines && !holdsLetterOrDigit(text); }
 
 }  // namespace
 
@@ -111,6 +102,11 @@ void resetReport() {
 
 ReportHooks& reportHooks() { return hooks; }
 void resetReportHooks() { hooks = ReportHooks{}; }
+
+void Out_Describe(const ReportKind& kind, const ReportSource& source) {
+  report.kind = kind;
+  report.source = source;
+}
 
 void Out_FreeLines() {
   ResultLine* line = report.resultsFirst;
@@ -137,7 +133,7 @@ void Out_NewLine() {
 
 void Out_Text(std::string_view text) {
   const ProgramState& ps = programState();
-  std::string cleaned = hooks.cleanForDisplay ? hooks.cleanForDisplay(text) : std::string(text);
+  std::string cleaned = report.source.cleanForDisplay ? report.source.cleanForDisplay(text) : std::string(text);
   if (ps.printMode) {
     const PrinterState& p = printerState();
     report.lineText += p.printMarkOn.view();
@@ -172,12 +168,12 @@ void Out_EndLine() {
   ProgramState& ps = programState();
   ViewerState& v = viewerState();
   if (ps.printMode) {
-    if (!(ps.menuChoice == 3 && !holdsLetterOrDigit(report.lineText.view()))) Out_Line(report.lineText.view());
+    if (!dropsLine(report.lineText.view())) Out_Line(report.lineText.view());
     if (!ps.stopRequested && report.memoryOk) Out_NewLine();
   } else if (report.currentLine == nullptr || ps.backToMenu) {
     // No record could be taken (the report stops below), or the report was
     // left: nothing is shown.
-  } else if (ps.menuChoice == 3 && !holdsLetterOrDigit(report.currentLine->text.view())) {
+  } else if (dropsLine(report.currentLine->text.view())) {
     emptyLine(*report.currentLine);
     report.column = 0;
     Out_Text(leftMargin);
@@ -208,54 +204,71 @@ void Out_Line(std::string_view text) {
   ++report.lineCount;
 }
 
-void Out_Advance(std::int64_t n) {
+namespace {
+
+// Ends one printed row: a key waiting may leave the report, and a full page
+// gets its form feed and, in a kind that repeats them, the column titles.
+// False once the printer has failed.
+bool endPrintedRow() {
   ProgramState& ps = programState();
+  menuKeyBar(false);
+  if (Kbd_KeyWaiting()) {
+    const KeyString key = readKey();
+    flushKeyboard();
+    if (key.isLeave()) {
+      ps.backToMenu = true;
+      ps.stopRequested = true;
+    }
+  }
+  if (ps.printerOn) Printer_NewLine(ps.printerOn);
+  if (!ps.printerOn) return false;
+  ++report.lineOnPage;
+  if (report.lineOnPage <= ps.pageLength - 4) return true;
+  pageBreak();
+  if (!ps.printerOn) return false;
+  if (report.kind.repeatsHeader && ps.partCount > 1 && !ps.stopRequested) {
+    Printer_Line(ps.printerOn, report.headerLine.view());
+    if (ps.printerOn) Printer_NewLine(ps.printerOn);
+    if (!ps.printerOn) return false;
+    report.lineOnPage += 2;
+  }
+  return true;
+}
+
+// The pause at a full page or at the end of the report: the end text (an
+// entry of two rows counts its second row) or a blank status row, the rest of
+// the screen page blanked, then the viewer.
+void pauseForViewer(bool atEnd) {
+  const ProgramState& ps = programState();
+  if (atEnd) {
+    Out_End();
+    if (report.kind.rowsPerEntry == 2) {
+      ++report.lineOnPage;
+      ++report.lineCount;
+    }
+  } else {
+    Out_Message({});
+  }
+  if (!ps.printMode && report.lineOnPage <= ps.pageLength) clearRows(report.lineOnPage, ps.pageLength);
+  Viewer_Run();
+}
+
+}  // namespace
+
+void Out_Advance(std::int64_t n) {
+  const ProgramState& ps = programState();
   if (ps.backToMenu || n < 1) return;
   for (std::int64_t row = 0; row < n; ++row) {
     // The viewer of an earlier row may have ended the report.
     if (ps.backToMenu) return;
     if (ps.printMode) {
-      menuKeyBar(false);
-      if (Kbd_KeyWaiting()) {
-        const KeyString key = readKey();
-        flushKeyboard();
-        if (key.isLeave()) {
-          ps.backToMenu = true;
-          ps.stopRequested = true;
-        }
-      }
-      if (ps.printerOn) Printer_NewLine(ps.printerOn);
-      if (!ps.printerOn) return;
+      if (!endPrintedRow()) return;
     } else {
       Screen_WriteLn();
+      ++report.lineOnPage;
     }
-    ++report.lineOnPage;
-
-    if (ps.printMode && report.lineOnPage > ps.pageLength - 4) {
-      pageBreak();
-      if (!ps.printerOn) return;
-      if (repeatsHeaderLine(ps.menuChoice) && ps.partCount > 1 && !ps.stopRequested) {
-        Printer_Line(ps.printerOn, report.headerLine.view());
-        if (ps.printerOn) Printer_NewLine(ps.printerOn);
-        if (!ps.printerOn) return;
-        report.lineOnPage += 2;
-      }
-    }
-
     const bool atEnd = reportAtEnd();
-    if (report.lineOnPage > ps.pageLength || atEnd) {
-      if (atEnd && ps.menuChoice >= 4) {
-        Out_End(ps.menuChoice);
-        if (twoRowsPerEntry()) {
-          ++report.lineOnPage;
-          ++report.lineCount;
-        }
-      } else {
-        Out_Message({});
-      }
-      if (!ps.printMode && report.lineOnPage <= ps.pageLength) clearRows(report.lineOnPage, ps.pageLength);
-      Viewer_Run();
-    }
+    if (report.lineOnPage > ps.pageLength || atEnd) pauseForViewer(atEnd);
   }
 }
 
@@ -290,11 +303,6 @@ void Out_Cell(std::string_view word) {
 void Out_ColumnHeader() {
   const ProgramState& ps = programState();
   BString<resultLineWidth>& h = report.headerLine;
-  if (ps.menuChoice == 10 && specChoiceNow() == 2) {
-    h = spaces(30);
-    h += cp437("fréq. totale  fréq. partie    probabilité");
-    return;
-  }
   const int width = ps.partColumnWidth;
   h = spaces(25);
   for (int part = 1; part <= ps.partCount && part <= maxParts; ++part) {
@@ -312,13 +320,10 @@ void Out_ColumnHeader() {
   }
 }
 
-void Out_PageMark() {
+void Out_PageMark(std::int32_t page, std::int32_t first, std::int32_t last, std::string_view pageReference) {
   ProgramState& ps = programState();
-  const std::int32_t page = hooks.currentPage ? hooks.currentPage() : 0;
-  const std::int32_t first = hooks.firstPage ? hooks.firstPage() : 0;
-  const std::int32_t last = hooks.lastPage ? hooks.lastPage() : 0;
   report.lastPageReached = page;
-  std::string reference = hooks.pageReference ? hooks.pageReference() : std::string();
+  std::string reference(pageReference);
   if (reference.size() == 1) reference.insert(0, " ");
   if (page > last) {
     ps.stopRequested = true;
@@ -405,17 +410,14 @@ void Out_Begin() {
     ps.printerOn = false;
     return;
   }
-  if (ps.menuChoice != 2) {
+  if (report.kind.printsHeaderTitle) {
     Out_Line(centre(ps.headerTitle.view(), ps.centreWidth));
     if (ps.backToMenu) return;
-    if (ps.menuChoice < 7 || ps.menuChoice == 9) {
-      Out_Line(centre(ps.pageTitle.view(), ps.centreWidth));
-      if (ps.backToMenu) return;
-    }
   }
+  if (report.kind.printsPageTitle) Out_Line(centre(ps.pageTitle.view(), ps.centreWidth));
 }
 
-void Out_End(int kind) {
+void Out_End() {
   ProgramState& ps = programState();
   if (ps.printMode) {
     pageBreak();
@@ -425,26 +427,9 @@ void Out_End(int kind) {
     return;
   }
   ps.endReached = true;
-  switch (kind) {
-    case 2:
-      Out_Status("Fin du texte");
-      break;
-    case 3:
-      Out_Status("Fin de la recherche");
-      break;
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-      Out_Status("Fin de l'extrait de l'index");
-      break;
-    case 9:
-      Out_Status({});
-      break;
-    case endKindNoMemory:
-      Out_Status(cp437("Pas assez de mémoire"));
-      break;
-    default:
-      Out_Status("Fin de l'index");
+  if (report.memoryOk) {
+    Out_Status(report.kind.endText);
+  } else {
+    Out_Status(cp437("Pas assez de mémoire"));
   }
 }

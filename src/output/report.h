@@ -5,8 +5,12 @@
 // mode the same calls send the lines to the printer and close pages with form
 // feeds.
 //
+// A report first describes itself (Out_Describe): its kind says how its lines
+// are written, printed, paged and ended, its source what the writer and the
+// viewer ask of it.
+//
 // Two ways of writing a line:
-// - stored lines (search results and contexts, entries 2 and 3): Out_NewLine,
+// - stored lines (search results and contexts): Out_NewLine,
 //   any number of Out_Text (the caller sets the text colour before each
 //   piece), Out_EndLine, which shows the line and starts the next one. Every
 //   line is kept in a doubly linked list of ResultLine so that the viewer can
@@ -16,8 +20,8 @@
 //   line. Nothing is kept.
 //
 // A report sets lineOnPage to 1, clears endReached and reportDone, and calls
-// Out_Begin before its first line. Once backToMenu is set no line is written,
-// printed or counted.
+// Out_Begin before its first line (again for each part it shows or prints).
+// Once backToMenu is set no line is written, printed or counted.
 #pragma once
 
 #include <array>
@@ -44,6 +48,46 @@ struct ResultLine {
   std::array<std::uint8_t, resultLineWidth> attr{};  // attr[i] is the colour of text[i]
 };
 
+// What a report is, chosen by the subsystem that runs it (Out_Describe)
+// before its first line and before any viewer of the entry.
+struct ReportKind {
+  // Lines are kept (ResultLine) so that the viewer scrolls over them; direct
+  // lines are not, and the viewer asks the source to go back instead.
+  bool storedLines = false;
+  // A stored line without a letter or digit is neither shown nor counted.
+  bool dropsBlankLines = false;
+  // Printed pages after the first start with the column titles (headerLine)
+  // when the corpus has more than one part.
+  bool repeatsHeader = false;
+  // A print job starts with headerTitle, and then with pageTitle.
+  bool printsHeaderTitle = false;
+  bool printsPageTitle = false;
+  // Screen rows one entry takes (the viewer's Down and the going back count
+  // in entries).
+  int rowsPerEntry = 1;
+  // The next page is written over the page shown rather than on a cleared zone.
+  bool overwritesPage = false;
+  // Shown by Out_End on the screen; empty blanks the status row.
+  std::string_view endText;
+};
+
+// What the running report supplies to the writer and the viewer. A null
+// function gives the behaviour described beside it.
+struct ReportSource {
+  // The display cleaning Out_Text applies to every piece before appending it.
+  // Null: pieces are appended as they are.
+  std::string (*cleanForDisplay)(std::string_view piece) = nullptr;
+  // Repositions a direct-line report `entries` entries before the entry that
+  // followed the current page (the viewer's Up and PgUp). Null: the report
+  // cannot go back and those keys are ignored.
+  void (*goBackEntries)(std::int64_t entries) = nullptr;
+  // The report has produced its last entry: the row that ends next shows the
+  // end text and hands over to the viewer. Null: never.
+  bool (*atEnd)() = nullptr;
+  // The page of the text on the screen, for the help key (0: none).
+  std::int32_t (*pageOnScreen)() = nullptr;
+};
+
 // The state of the one report in progress.
 struct ReportState {
   // Line under construction for direct lines and table rows; in print mode the
@@ -63,17 +107,21 @@ struct ReportState {
   // Cells used on the current three-column line, 0..3; the report sets it to
   // 0 before its first entry.
   std::int32_t cellNo = 0;
-  // Set by a report of entries 4..10 once it has produced its last line.
+  // Set by a direct-line report once it has produced its last line.
   bool reportDone = false;
   // Page of the last page line written (Out_PageMark): the last page reached.
   std::int32_t lastPageReached = 0;
 
-  // The stored lines of a search (entries 2 and 3).
+  // The stored lines of a report that keeps them.
   ResultLine* resultsFirst = nullptr;
   ResultLine* resultsLast = nullptr;
   ResultLine* currentLine = nullptr;  // the line being filled
   ResultLine* topShown = nullptr;     // line on the first row of the screen page
   ResultLine* bottomShown = nullptr;  // line on the last row drawn
+
+  // What the report in progress is and what its source supplies.
+  ReportKind kind;
+  ReportSource source;
 
   // Heap the stored lines may take, and what they take now.
   std::int64_t resultMemory = defaultResultMemory;
@@ -84,52 +132,20 @@ ReportState& reportState();
 // Frees the stored lines and puts every field back to its initial value.
 void resetReport();
 
-// What the report writer and the viewer need from the subsystems above them.
-// Every hook is a plain function pointer; a null hook means "not available"
-// and gives the behaviour described beside it. The lead sets them at start-up
-// (captureless lambdas convert to these pointers).
+// The one upcall of the viewer: F1 opens the help over the report, given the
+// page on the screen (ReportSource::pageOnScreen, 0 when none). Null: F1 is
+// ignored.
 struct ReportHooks {
-  // The display cleaning applied by Out_Text to every piece before it is
-  // appended (capitals mode, capital after a sentence end, markup removal).
-  // Null: pieces are appended as they are.
-  std::string (*cleanForDisplay)(std::string_view piece) = nullptr;
-
-  // Repositions the source of a direct-line listing `entries` entries before
-  // the entry that followed the current page (the viewer's Up and PgUp).
-  // Null: the listing cannot go back and those keys are ignored.
-  void (*goBackEntries)(std::int64_t entries) = nullptr;
-
-  // F1 in the viewer. helpMenu gives 0 (left), 1 civilisation, 2 translation,
-  // 3 vocabulary, 4 corpus, 5 software; null: F1 is ignored.
-  int (*helpMenu)() = nullptr;
-  // Resets the position counters of the civilisation notes (may be null).
-  void (*resetNotePositions)() = nullptr;
-  // The civilisation lexicon was loaded (null: false).
-  bool (*civilisationAvailable)() = nullptr;
-  void (*browseNotions)() = nullptr;
-  // Show the translation and the vocabulary of the corpus; the viewer saves
-  // and restores the screen around them.
-  void (*showTranslation)() = nullptr;
-  void (*showVocabulary)() = nullptr;
-  // Shows pages firstPage..lastPage of an information file (a full name:
-  // dataDir is already in front of it).
-  void (*showInfoFile)(std::string_view fileName, std::int32_t firstPage, std::int32_t lastPage) = nullptr;
-
-  // Shared values of the upper subsystems, read when needed (null: 0 / empty).
-  // The entry of the specificities menu in force: 1 = specific words shown
-  // in the hierarchical index (two rows per entry), 2 = lists of each part.
-  std::int32_t (*specChoice)() = nullptr;
-  // The page display: the page just entered, the first and last page of the
-  // requested range, and the reference text of the page line (its number).
-  std::int32_t (*currentPage)() = nullptr;
-  std::int32_t (*firstPage)() = nullptr;
-  std::int32_t (*lastPage)() = nullptr;
-  std::string (*pageReference)() = nullptr;
+  void (*help)(std::int32_t pageOnScreen) = nullptr;
 };
 
 ReportHooks& reportHooks();
-// Every hook back to null (tests).
+// The hook back to null (tests).
 void resetReportHooks();
+
+// Sets the kind and the source of the report that begins; they hold until
+// the next report describes itself.
+void Out_Describe(const ReportKind& kind, const ReportSource& source = {});
 
 // Stored lines. Starts a new stored line (print mode: empties lineText) and
 // places the 5-space left margin. The line's record comes from the budget of
@@ -140,9 +156,9 @@ void Out_NewLine();
 // text is cut at 78 characters; column counts every character.
 void Out_Text(std::string_view text);
 // Finishes the current stored line: shows it (prints it) and advances one
-// row, then starts the next line unless the report stops. In the contexts
-// (entry 3) a line without a letter or digit is neither shown nor counted and
-// its record is reused. Once backToMenu is set nothing is shown. Sets
+// row, then starts the next line unless the report stops. A report that drops
+// blank lines neither shows nor counts a line without a letter or digit, and
+// reuses its record. Once backToMenu is set nothing is shown. Sets
 // stopRequested when memory ran short.
 void Out_EndLine();
 // Replaces the line under construction (print mode: lineText) with text, every
@@ -165,12 +181,12 @@ void Out_Advance(std::int64_t n);
 // the three cells of 26 characters of a line; an entry longer than 24
 // characters takes two cells.
 void Out_Cell(std::string_view word);
-// Builds headerLine: the part labels and TOTAL (or TOT) of a per-part table,
-// or the titles of the lists of specific words.
+// Builds headerLine: the part labels and TOTAL (or TOT) of a per-part table.
 void Out_ColumnHeader();
-// The page line of the text display, written when a page tag is met; sets
-// stopRequested beyond the last page of the range.
-void Out_PageMark();
+// The page line of the text display, written when the tag of page `page` is
+// met in the range firstPage..lastPage, ending with reference (the page's own
+// number text); sets stopRequested beyond the last page of the range.
+void Out_PageMark(std::int32_t page, std::int32_t firstPage, std::int32_t lastPage, std::string_view reference);
 
 // Status texts on row 23 of the whole screen, from column 2, centred in
 // centreWidth between two frames of seven stars; an empty text blanks it.
@@ -185,9 +201,9 @@ void Out_Searching();
 // Clears row 25.
 void Out_ClearKeys();
 
-// Kinds of Out_End besides the main-menu entries 2..10.
-inline constexpr int endKindNoMemory = 100;
-// Starts a report: clears the current zone, or starts a print job.
+// Starts a report: clears the current zone, or starts a print job with the
+// titles its kind prints.
 void Out_Begin();
-// Ends a report: the end message of its kind, or the end of the print job.
-void Out_End(int kind);
+// Ends a report: the end of the print job, or on the screen the end text of
+// its kind ("Pas assez de mémoire" once the stored lines used up the memory).
+void Out_End();

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "output/report.h"
-#include "platform/codepage.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
 #include "shell/program_state.h"
@@ -18,15 +17,13 @@ ViewerState viewer;
 // control back to the report.
 enum class Next { stay, leave };
 
-bool storedLines() {
-  const int entry = programState().menuChoice;
-  return entry == 2 || entry == 3;
-}
+bool storedLines() { return reportState().kind.storedLines; }
 
-bool twoRowsPerEntry() {
-  const ReportHooks& h = reportHooks();
-  return programState().menuChoice == 10 && h.specChoice != nullptr && h.specChoice() == 1;
-}
+bool twoRowsPerEntry() { return reportState().kind.rowsPerEntry == 2; }
+
+void goBack(std::int64_t entries) { reportState().source.goBackEntries(entries); }
+
+bool canGoBack() { return reportState().source.goBackEntries != nullptr; }
 
 void parkCursor() { Screen_GotoXY(78, 21); }
 
@@ -44,42 +41,13 @@ void openTopRow() {
   Screen_InsertLine();
 }
 
-// The end message of a report that had stopped, shown again.
-void showEndAgain() { Out_End(reportState().memoryOk ? programState().menuChoice : endKindNoMemory); }
-
 void runHelp() {
   ProgramState& ps = programState();
   const ReportHooks& h = reportHooks();
-  if (h.helpMenu == nullptr) return;
+  if (h.help == nullptr) return;
   const int zone = currentZone();
-  for (;;) {
-    showF3Bar("RETOUR");
-    const int answer = h.helpMenu();
-    if (answer == 0) break;
-    switch (answer) {
-      case 1:
-        if (h.resetNotePositions) h.resetNotePositions();
-        if (h.civilisationAvailable && h.civilisationAvailable() && h.browseNotions) h.browseNotions();
-        break;
-      case 2:
-      case 3:
-        if (void (*show)() = answer == 2 ? h.showTranslation : h.showVocabulary) {
-          saveScreen();
-          show();
-          restoreScreen();
-        }
-        break;
-      case 4:
-        if (h.showInfoFile) h.showInfoFile(ps.dataDir.str() + ps.corpusBase.str() + ".INF", 1, 100);
-        break;
-      case 5:
-        if (h.showInfoFile) h.showInfoFile(ps.dataDir.str() + "DIDI.INF", ps.menuChoice, ps.menuChoice);
-        break;
-      default:
-        break;
-    }
-    if (ps.menuChoice == 3 && !ps.stopRequested) viewerKeyBar();
-  }
+  const ReportSource& source = reportState().source;
+  h.help(source.pageOnScreen ? source.pageOnScreen() : 0);
   if (currentZone() != zone) selectZone(zone);
   viewerKeyBar();
   ps.backToMenu = false;
@@ -90,7 +58,7 @@ Next nextPage() {
   ProgramState& ps = programState();
   ReportState& r = reportState();
   if (ps.endReached) return Next::stay;
-  if (ps.menuChoice != 4) Screen_Clear();
+  if (!r.kind.overwritesPage) Screen_Clear();
   Screen_GotoXY(1, 1);
   r.lineOnPage = 1;
   if (!storedLines()) return Next::leave;
@@ -104,7 +72,7 @@ Next nextPage() {
     // Past the last stored line of a search that ran out of memory there is
     // nothing more to produce.
     if (ps.stopRequested && !r.memoryOk) {
-      Out_End(endKindNoMemory);
+      Out_End();
       return Next::stay;
     }
     return Next::leave;
@@ -137,79 +105,93 @@ Next lineDown() {
   return Next::leave;
 }
 
-Next lineUp(std::int64_t countOnEntry) {
+// Up over stored lines: the line before the top one comes in on row 1.
+Next storedLineUp() {
   ProgramState& ps = programState();
   ReportState& r = reportState();
-  const ReportHooks& h = reportHooks();
-  if (storedLines()) {
-    if (r.topShown == nullptr || r.topShown->prev == nullptr) return Next::stay;
-    openTopRow();
-    r.topShown = r.topShown->prev;
-    Screen_GotoXY(1, 1);
-    Out_ShowLine(*r.topShown);
-    if (r.lineOnPage > ps.pageLength) {
-      ps.endReached = false;
-      if (r.bottomShown != nullptr && r.bottomShown->prev != nullptr) r.bottomShown = r.bottomShown->prev;
-    } else {
-      ++r.lineOnPage;
-      if (ps.stopRequested) showEndAgain();
-    }
+  if (r.topShown == nullptr || r.topShown->prev == nullptr) return Next::stay;
+  openTopRow();
+  r.topShown = r.topShown->prev;
+  Screen_GotoXY(1, 1);
+  Out_ShowLine(*r.topShown);
+  if (r.lineOnPage > ps.pageLength) {
+    ps.endReached = false;
+    if (r.bottomShown != nullptr && r.bottomShown->prev != nullptr) r.bottomShown = r.bottomShown->prev;
+  } else {
+    ++r.lineOnPage;
+    if (ps.stopRequested) Out_End();  // the end message of a report that had stopped, again
+  }
+  return Next::stay;
+}
+
+// PgUp over stored lines: the page that ends where the shown one begins.
+Next storedPageUp() {
+  ProgramState& ps = programState();
+  ReportState& r = reportState();
+  if (r.topShown == nullptr || r.topShown->prev == nullptr) return Next::stay;
+  Screen_Clear();
+  r.bottomShown = r.topShown;
+  for (int steps = 0; steps < ps.pageLength && r.bottomShown->prev != nullptr; ++steps)
+    r.bottomShown = r.bottomShown->prev;
+  r.lineOnPage = 1;
+  ps.endReached = false;
+  // bottomShown rests on the last line drawn, even when the list runs out
+  // before the page is full.
+  for (ResultLine* line = r.bottomShown; line != nullptr && r.lineOnPage <= ps.pageLength; line = line->next) {
+    drawRow(*line);
+    if (r.lineOnPage == 1) r.topShown = line;
+    r.bottomShown = line;
+    ++r.lineOnPage;
+  }
+  if (r.lineOnPage > ps.pageLength) return Next::stay;
+  if (ps.stopRequested) {
+    Out_End();  // the end message of a report that had stopped, again
     return Next::stay;
   }
-  if (!ps.arrowsKeyBar || ps.pageLength >= r.lineCount || h.goBackEntries == nullptr) return Next::stay;
-  r.lineCount -= r.lineOnPage;
-  openTopRow();
-  if (twoRowsPerEntry()) {
-    r.lineCount -= 1;
-    openTopRow();
-    h.goBackEntries((countOnEntry - r.lineCount) / 2 + 1);
-  } else {
-    h.goBackEntries(countOnEntry - r.lineCount + 1);
-  }
+  return Next::leave;
+}
+
+// A direct-line report going back: only with the arrows on its key bar,
+// more lines than one page, and a source that can go back.
+bool mayGoBack() {
+  return programState().arrowsKeyBar && programState().pageLength < reportState().lineCount && canGoBack();
+}
+
+// The report rewrites the page from its first row once its source went back.
+Next rewriteFromTop() {
+  ProgramState& ps = programState();
   Screen_GotoXY(1, 1);
-  r.lineOnPage = 1;
+  reportState().lineOnPage = 1;
   ps.endReached = false;
   ps.stopRequested = false;
   return Next::leave;
 }
 
-Next pageUp(std::int64_t countOnEntry) {
-  ProgramState& ps = programState();
+Next lineUp(std::int64_t countOnEntry) {
+  if (storedLines()) return storedLineUp();
+  if (!mayGoBack()) return Next::stay;
   ReportState& r = reportState();
-  const ReportHooks& h = reportHooks();
-  if (storedLines()) {
-    if (r.topShown == nullptr || r.topShown->prev == nullptr) return Next::stay;
-    Screen_Clear();
-    r.bottomShown = r.topShown;
-    for (int steps = 0; steps < ps.pageLength && r.bottomShown->prev != nullptr; ++steps)
-      r.bottomShown = r.bottomShown->prev;
-    r.lineOnPage = 1;
-    ps.endReached = false;
-    // bottomShown rests on the last line drawn, even when the list runs out
-    // before the page is full.
-    for (ResultLine* line = r.bottomShown; line != nullptr && r.lineOnPage <= ps.pageLength; line = line->next) {
-      drawRow(*line);
-      if (r.lineOnPage == 1) r.topShown = line;
-      r.bottomShown = line;
-      ++r.lineOnPage;
-    }
-    if (r.lineOnPage > ps.pageLength) return Next::stay;
-    if (ps.stopRequested) {
-      showEndAgain();
-      return Next::stay;
-    }
-    return Next::leave;
+  r.lineCount -= r.lineOnPage;
+  openTopRow();
+  if (twoRowsPerEntry()) {
+    r.lineCount -= 1;
+    openTopRow();
+    goBack((countOnEntry - r.lineCount) / 2 + 1);
+  } else {
+    goBack(countOnEntry - r.lineCount + 1);
   }
-  if (!ps.arrowsKeyBar || ps.pageLength >= r.lineCount || h.goBackEntries == nullptr) return Next::stay;
-  const std::int64_t shown = r.lineOnPage + ps.pageLength - 1;
+  return rewriteFromTop();
+}
+
+Next pageUp(std::int64_t countOnEntry) {
+  if (storedLines()) return storedPageUp();
+  if (!mayGoBack()) return Next::stay;
+  ReportState& r = reportState();
+  const std::int64_t shown = r.lineOnPage + programState().pageLength - 1;
   r.lineCount = shown < r.lineCount ? r.lineCount - shown : 0;
   const std::int64_t back = countOnEntry - r.lineCount;
-  h.goBackEntries(twoRowsPerEntry() ? back / 2 + 1 : back + 1);
-  ps.endReached = false;
-  Screen_GotoXY(1, 1);
-  r.lineOnPage = 1;
-  ps.stopRequested = false;
-  return Next::leave;
+  goBack(twoRowsPerEntry() ? back / 2 + 1 : back + 1);
+  return rewriteFromTop();
 }
 
 }  // namespace
@@ -257,7 +239,7 @@ void Viewer_Run() {
   }
 }
 
-void Viewer_ChoosePart() {
+void Viewer_ChoosePart(std::string_view lastLine) {
   ProgramState& ps = programState();
   ps.backToMenu = false;
   const int parts = std::max(0, std::min<int>(ps.partCount, maxParts));
@@ -270,8 +252,7 @@ void Viewer_ChoosePart() {
     Screen_Write(numbered(i) + ps.partTable[static_cast<std::size_t>(i)].partName.str());
   }
   Screen_GotoXY(10, parts + 1);
-  Screen_Write(numbered(parts + 1) +
-               (ps.menuChoice == 10 ? cp437("Retour au menu précédent") : ps.backLabel.str()));
+  Screen_Write(numbered(parts + 1) + std::string(lastLine));
   Screen_GotoXY(8, parts + 3);
   const int start = viewer.lastPartChoice >= 1 && viewer.lastPartChoice <= parts + 1 ? viewer.lastPartChoice : 1;
   viewer.lastPartChoice = menuSelect(start, 8, 1, parts + 1);

@@ -1,6 +1,6 @@
 // The host side of file access: small DOS-like handles over host file
 // descriptors, DOS names found on the host whatever their case, and host
-// errors turned into DOS extended error codes.
+// errors turned into DOS extended error codes (host_errors.h).
 //
 // Names are code-page-437 texts as the program holds them; a backslash stands
 // for the host's separator. A name is first tried as it is; when it does not
@@ -10,9 +10,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
+
+#include "host_errors.h"
 
 // Handles 0 to 4 belong to the standard devices, as on DOS: files get the
 // numbers from hostFirstHandle onward and 0 is never a file.
@@ -21,23 +22,6 @@ inline constexpr int hostMaxHandles = 40;
 
 // Access asked of Host_Open (bits 0-2 of a DOS open mode).
 enum class HostAccess : std::uint8_t { read = 0, write = 1, readWrite = 2 };
-
-// What a failed call was doing: an input/output error reads as a write
-// failure or a read failure depending on it.
-enum class HostOperation : std::uint8_t { other, read, write };
-
-// One row of the host-error table: a host error number and its DOS code.
-struct HostErrorRule {
-  int hostError;
-  std::uint8_t dosCode;
-  std::uint8_t dosCodeWhenWriting;  // 0: the same as dosCode
-};
-
-// Every host error the table knows; any other one reads as code 31
-// (general failure).
-std::span<const HostErrorRule> hostErrorTable();
-inline constexpr std::uint8_t hostUnknownErrorCode = 31;
-std::uint8_t hostDosError(int hostError, HostOperation operation = HostOperation::other);
 
 // The host path that a program name stands for: backslashes turned into the
 // separator, UTF-8, each component found whatever its case. Components that
@@ -73,6 +57,10 @@ void Host_SetLastError(std::uint8_t code);
 
 // Directory of the running executable with its trailing separator (UTF-8).
 std::string Host_ExecutableDir();
+// Directory of the data files of an installed program, found from the
+// executable's (bin/../share/sermota/), with its trailing separator (UTF-8);
+// shared by every system (host_dirs.cpp).
+std::string Host_InstalledDataDir();
 
 // Closes every handle and clears the last error (tests call it between cases).
 void resetHostFiles();

@@ -5,13 +5,10 @@
 #include "terminal_render.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <cstdio>
 #include <utility>
 
-#include <unistd.h>
-
 #include "codepage.h"
-#include "terminfo.h"
 
 const std::array<Rgb, 16> pcPalette{{
     {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
@@ -60,7 +57,7 @@ int distance(Rgb a, Rgb b) {
   return dr * dr + dg * dg + db * db;
 }
 
-std::string formatted(const std::string& capability, int value) { return Terminfo_Format(capability, value); }
+std::string formatted(const std::string& capability, int value) { return expandCapability(capability, value); }
 
 std::string trueColourSequence(Rgb fg, Rgb bg) {
   return "\x1b[38;2;" + std::to_string(fg.r) + ';' + std::to_string(fg.g) + ';' + std::to_string(fg.b) +
@@ -153,16 +150,167 @@ std::string withoutPadding(std::string_view capability) {
   return out;
 }
 
-bool writeAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR || errno == EAGAIN) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
+namespace {
+
+// The evaluation of a parameterised capability: a stack of integers, the
+// parameters and the variables of the terminfo language.
+struct CapabilityMachine {
+  std::array<int, 9> params{};
+  std::array<int, 26> dynamicVars{};
+  std::array<int, 26> staticVars{};
+  std::array<int, 32> stack{};
+  std::size_t depth = 0;
+
+  void push(int v) {
+    if (depth < stack.size()) stack[depth++] = v;
   }
-  return true;
+  // An empty stack gives 0.
+  int pop() { return depth > 0 ? stack[--depth] : 0; }
+};
+
+// Skips from just after %t (or %e) to just after the %e or %; that ends the
+// branch at the same depth of %? … %;. With stopAtElse false, only %; ends it.
+std::size_t skipBranch(std::string_view s, std::size_t i, bool stopAtElse) {
+  int nesting = 0;
+  while (i < s.size()) {
+    if (s[i] != '%' || i + 1 >= s.size()) {
+      ++i;
+      continue;
+    }
+    const char c = s[i + 1];
+    i += 2;
+    if (c == '?') ++nesting;
+    else if (c == ';') {
+      if (nesting == 0) return i;
+      --nesting;
+    } else if (c == 'e' && nesting == 0 && stopAtElse) {
+      return i;
+    }
+  }
+  return i;
+}
+
+// A printf conversion (%d, %02x, %:-5s …) of the value on top of the stack;
+// i is just after the %, and is left after the conversion letter. Anything
+// else after a % is skipped.
+void formatNumber(std::string_view s, std::size_t& i, CapabilityMachine& m, std::string& out) {
+  std::string spec = "%";
+  if (i < s.size() && s[i] == ':') ++i;
+  while (i < s.size() && (s[i] == '-' || s[i] == '+' || s[i] == '#' || s[i] == ' ')) spec += s[i++];
+  while (i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == '.')) spec += s[i++];
+  if (i >= s.size()) return;
+  char conversion = s[i++];
+  if (conversion == 's') conversion = 'd';  // parameters are numbers here
+  if (conversion != 'd' && conversion != 'o' && conversion != 'x' && conversion != 'X') return;
+  spec += conversion;
+  std::array<char, 64> buf{};
+  const int n = std::snprintf(buf.data(), buf.size(), spec.c_str(), m.pop());
+  if (n > 0) out.append(buf.data(), std::min(static_cast<std::size_t>(n), buf.size() - 1));
+}
+
+// The capability names its parameters with %p somewhere (%% is a percent sign).
+bool pushesParameters(std::string_view s) {
+  for (std::size_t i = 0; i + 1 < s.size(); ++i) {
+    if (s[i] != '%') continue;
+    if (s[i + 1] == 'p') return true;
+    ++i;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string expandCapability(std::string_view s, int p1, int p2) {
+  CapabilityMachine m;
+  m.params[0] = p1;
+  m.params[1] = p2;
+  // Without any %p, the conversions take the parameters in order.
+  if (!pushesParameters(s))
+    for (auto p = m.params.rbegin(); p != m.params.rend(); ++p) m.push(*p);
+  std::string out;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    if (s[i] != '%') {
+      out += s[i++];
+      continue;
+    }
+    if (++i >= s.size()) break;
+    const char c = s[i];
+    switch (c) {
+      case '%': out += '%'; ++i; break;
+      case 'c': {
+        // A NUL would end the string on the terminal side: it goes out as 0x80.
+        const int v = m.pop();
+        out += v == 0 ? '\x80' : static_cast<char>(v);
+        ++i;
+        break;
+      }
+      case 'p':
+        if (i + 1 < s.size() && s[i + 1] >= '1' && s[i + 1] <= '9')
+          m.push(m.params[static_cast<std::size_t>(s[i + 1] - '1')]);
+        i += 2;
+        break;
+      case 'P':
+      case 'g':
+        if (i + 1 < s.size()) {
+          const char v = s[i + 1];
+          int* slot = v >= 'a' && v <= 'z'   ? &m.dynamicVars[static_cast<std::size_t>(v - 'a')]
+                      : v >= 'A' && v <= 'Z' ? &m.staticVars[static_cast<std::size_t>(v - 'A')]
+                                             : nullptr;
+          if (slot != nullptr) {
+            if (c == 'P') *slot = m.pop();
+            else m.push(*slot);
+          }
+        }
+        i += 2;
+        break;
+      case '\'':
+        if (i + 2 < s.size()) m.push(static_cast<unsigned char>(s[i + 1]));
+        i += 3;
+        break;
+      case '{': {
+        int v = 0;
+        ++i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') v = v * 10 + (s[i++] - '0');
+        if (i < s.size() && s[i] == '}') ++i;
+        m.push(v);
+        break;
+      }
+      case 'l': m.pop(); m.push(0); ++i; break;
+      case '+': case '-': case '*': case '/': case 'm': case '&': case '|': case '^':
+      case '=': case '<': case '>': case 'A': case 'O': {
+        const int b = m.pop(), a = m.pop();
+        int v = 0;
+        switch (c) {
+          case '+': v = a + b; break;
+          case '-': v = a - b; break;
+          case '*': v = a * b; break;
+          case '/': v = b != 0 ? a / b : 0; break;
+          case 'm': v = b != 0 ? a % b : 0; break;
+          case '&': v = a & b; break;
+          case '|': v = a | b; break;
+          case '^': v = a ^ b; break;
+          case '=': v = a == b; break;
+          case '<': v = a < b; break;
+          case '>': v = a > b; break;
+          case 'A': v = a && b; break;
+          default: v = a || b; break;
+        }
+        m.push(v);
+        ++i;
+        break;
+      }
+      case '!': m.push(!m.pop()); ++i; break;
+      case '~': m.push(~m.pop()); ++i; break;
+      case 'i': ++m.params[0]; ++m.params[1]; ++i; break;
+      case '?': ++i; break;
+      case 't': i = m.pop() != 0 ? i + 1 : skipBranch(s, i + 1, true); break;
+      case 'e': i = skipBranch(s, i + 1, false); break;
+      case ';': ++i; break;
+      default: formatNumber(s, i, m, out); break;
+    }
+  }
+  return out;
 }
 
 TerminalRenderer::TerminalRenderer(TerminalCaps caps) : caps_(std::move(caps)) {
@@ -190,7 +338,7 @@ void TerminalRenderer::setTerminalSize(int cols, int rows) {
 
 void TerminalRenderer::moveTo(int row, int column, std::string& out) {
   if (row == cursorRow_ && column == cursorColumn_) return;
-  out += Terminfo_Format(caps_.cursorAddress, row, column);
+  out += expandCapability(caps_.cursorAddress, row, column);
   cursorRow_ = row;
   cursorColumn_ = column;
 }

@@ -64,8 +64,10 @@ std::string attributeSequence(const TerminalCaps& caps, std::uint8_t attr, bool 
 // Removes terminfo padding ("$<5>", "$<2*/>") from a capability string.
 std::string withoutPadding(std::string_view capability);
 
-// Writes all of data to fd, going on after interruptions; false on error.
-bool writeAll(int fd, std::string_view data);
+// A parameterised capability (cup, setaf) with its parameters put in, in the
+// terminfo language (%p1 %d %i %{n} %? %t %e %; and the rest): the output a
+// terminal expects, without needing a terminal description.
+std::string expandCapability(std::string_view capability, int p1, int p2 = 0);
 
 // Keeps a copy of what the terminal shows and turns a screen into the output
 // that brings the terminal to it. The 80 × 25 screen is centred in a larger

@@ -182,7 +182,7 @@ void applyTag() {
     reference.currentPage = tagNumber(value);
     reference.pageValue = value;
     if (s.menuChoice == pageDisplayEntry) {
-      Out_PageMark();
+      Out_PageMark(reference.currentPage, range.firstPage, range.lastPage, reference.pageValue.view());
     } else {
       reference.pageText = " page ";
       reference.pageText += value;
@@ -304,12 +304,18 @@ void capitalizeSentences(std::string& piece) {
 void removeMarkup(std::string& piece) { removeMarkupOf(piece, markupSet()); }
 void removeIndexMarkup(std::string& piece) { removeMarkupOf(piece, indexMarkupSet()); }
 
-void Search_InstallReportHooks() {
-  ReportHooks& h = reportHooks();
-  h.cleanForDisplay = &cleanForDisplay;
-  h.goBackEntries = &goBackEntries;
-  h.currentPage = [] { return reference.currentPage; };
-  h.firstPage = [] { return range.firstPage; };
-  h.lastPage = [] { return range.lastPage; };
-  h.pageReference = [] { return reference.pageValue.str(); };
+std::int32_t pageOnScreen() {
+  // At the end of a page range the reader stands on the tag of the page after
+  // it, which is not on the screen: the last page of the range is.
+  return std::min(reference.currentPage, range.lastPage);
 }
+
+namespace {
+
+constexpr ReportSource searchSourceAtStart{.cleanForDisplay = &cleanForDisplay, .pageOnScreen = &pageOnScreen};
+ReportSource searchSource = searchSourceAtStart;
+
+}  // namespace
+
+ReportSource& Search_ReportSource() { return searchSource; }
+void resetSearchReportSource() { searchSource = searchSourceAtStart; }

@@ -13,6 +13,8 @@
 #include "format/text.h"
 #include "platform/bstring.h"
 
+struct ReportSource;
+
 inline constexpr int referenceWidth = 78;  // characters of a reference line
 
 // Where the text stands for references, and how references are written.
@@ -127,7 +129,11 @@ void removeMarkup(std::string& piece);
 // The same for index lines, where "_" stays.
 void removeIndexMarkup(std::string& piece);
 
-// Sets the report writer's hooks this subsystem serves: cleanForDisplay,
-// goBackEntries, and the page line's currentPage, firstPage, lastPage and
-// pageReference (the last "Epg" value). The shell calls it at start-up.
-void Search_InstallReportHooks();
+// The page of the text being read, for the translation the help opens: the
+// page just entered, at most the last page of the range.
+std::int32_t pageOnScreen();
+// What the text display and the contexts supply to the report writer and the
+// viewer: cleanForDisplay and pageOnScreen. Tests may replace a function and
+// put them back with resetSearchReportSource.
+ReportSource& Search_ReportSource();
+void resetSearchReportSource();

@@ -456,7 +456,7 @@ void scanText() {
   bool firstEnd = true;
   while (!s.backToMenu) {
     // A print job is ended once; afterwards the viewer only waits for F3.
-    if (firstEnd || !s.printMode) Out_End(report.memoryOk ? s.menuChoice : endKindNoMemory);
+    if (firstEnd || !s.printMode) Out_End();
     firstEnd = false;
     s.endReached = true;
     Viewer_Run();
@@ -465,7 +465,7 @@ void scanText() {
 
 void runTextSearch() {
   ProgramState& s = programState();
-  if (reportHooks().cleanForDisplay == nullptr) Search_InstallReportHooks();
+  Out_Describe(pageDisplay() ? textDisplayReport : contextsReport, Search_ReportSource());
   resetSearchDriver();
   askPageRange();
   if (s.backToMenu) return;

@@ -12,7 +12,19 @@
 #include <array>
 #include <cstdint>
 
+#include "output/report.h"
 #include "platform/bstring.h"
+
+// The two reports of the search: the whole text, and the contexts, whose
+// lines without a letter or digit are dropped and whose print job starts with
+// both titles.
+inline constexpr ReportKind textDisplayReport{.storedLines = true, .endText = "Fin du texte"};
+inline constexpr ReportKind contextsReport{.storedLines = true,
+                                           .dropsBlankLines = true,
+                                           .repeatsHeader = true,
+                                           .printsHeaderTitle = true,
+                                           .printsPageTitle = true,
+                                           .endText = "Fin de la recherche"};
 
 // The state of one run of entry 2 or 3; dropped at its end.
 struct SearchDriverState {
@@ -47,7 +59,8 @@ SearchDriverState& searchDriver();
 // Back to the initial values (tests).
 void resetSearchDriver();
 
-// Main-menu entries 2 and 3, told apart by menuChoice.
+// Main-menu entries 2 and 3, told apart by menuChoice; the report describes
+// itself before the first question.
 void runTextSearch();
 
 // Steps of the search, for the tests.

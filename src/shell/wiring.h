@@ -1,6 +1,5 @@
 // Connects the subsystems that call each other across the library layers:
-// the report writer and the viewer reach the display cleaning, the going
-// back in listings, the help menu and the notes through hooks set here.
+// the viewer's help key reaches the help of the information subsystem.
 #pragma once
 
 void connectSubsystems();

@@ -154,9 +154,8 @@ void resetSpecMenu() { theSpecMenu = SpecMenuState{}; }
 
 namespace {
 
-// Entry 10 in force for the report writer and the viewer: two rows per
-// entry in the hierarchical index, the titles of the lists of each part.
-std::int32_t currentSpecChoice() { return specMenuState().specChoice; }
+// The column titles of the lists of each part.
+std::string specListTitles() { return spaces(30) + cp437("fréq. totale  fréq. partie    probabilité"); }
 
 // The lists of choice 2: the part list, then for the chosen part its
 // positive list and, unless that was stopped, its negative list. False when
@@ -165,6 +164,7 @@ bool partLists() {
   ProgramState& s = programState();
   ReportState& report = reportState();
   SpecMenuState& m = specMenuState();
+  Out_Describe(specificWordsReport, Index_ReportSource());
   const std::string hieName = indexFileName("HIE");
   if (!File_Exists(hieName)) {
     File_ReportMissing(hieName);
@@ -177,7 +177,7 @@ bool partLists() {
   do {
     selectZone(2);
     Screen_Clear();
-    Viewer_ChoosePart();
+    Viewer_ChoosePart(cp437("Retour au menu précédent"));
     if (s.backToMenu) break;
     m.chosenPart = viewerState().lastPartChoice;
     listingState().chosenPart = m.chosenPart;
@@ -191,7 +191,7 @@ bool partLists() {
       endPrintJob();
       return false;
     }
-    Out_ColumnHeader();
+    report.headerLine = specListTitles();
     s.backToMenu = false;
 
     m.specWanted = '+';
@@ -277,7 +277,7 @@ void Spec_PartList() {
   }
   if (s.printMode) {
     if (negative) {
-      Out_End(10);
+      Out_End();
     } else {
       if (s.printerOn) Printer_FormFeed(s.printerOn);
       report.lineOnPage = 1;
@@ -287,7 +287,7 @@ void Spec_PartList() {
     // The end of the positive list keeps F2, which goes on to the negative
     // list; F3 skips it.
     if (negative) {
-      Out_End(10);
+      Out_End();
     } else {
       s.endReached = false;
       Out_Message("");
@@ -308,7 +308,6 @@ void Spec_PartList() {
 void Spec_Menu() {
   ProgramState& s = programState();
   SpecMenuState& m = specMenuState();
-  reportHooks().specChoice = &currentSpecChoice;
   viewerState().lastPartChoice = 1;
   if (s.partCount <= 1) {
     messageBox(cp437("Traitement impossible : le corpus ne comporte qu'une seule partie."));

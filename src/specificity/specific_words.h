@@ -80,8 +80,7 @@ void resetSpecMenu();
 // Main-menu entry 10: the specificities menu, shown again after each of its
 // first three choices until its last line is chosen, the printer fails, a
 // file operation fails (opOk left false for the main loop to report) or the
-// user stops inside a negative list. Points reportHooks().specChoice at
-// specChoice, which the report writer and the viewer read.
+// user stops inside a negative list.
 void Spec_Menu();
 // Builds and shows the list of sign specWanted for chosenPart, sorted from
 // the most to the least significant, then hands over to the viewer. On the

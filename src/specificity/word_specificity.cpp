@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "corpus/corpus_tables.h"
+#include "indexes/index_displays.h"
 #include "output/report.h"
 #include "output/viewer.h"
 #include "platform/codepage.h"
@@ -200,6 +201,7 @@ void Spec_WordTable() {
   ProgramState& s = programState();
   ReportState& report = reportState();
   WordSpecState& w = wordSpecState();
+  Out_Describe(specificWordsReport, Index_ReportSource());
   s.backToMenu = false;
   s.stopRequested = false;
   s.opOk = true;
@@ -250,7 +252,7 @@ void Spec_WordTable() {
 
   if (s.backToMenu) return;
   // Nothing was printed for refused counts: no print job to end.
-  if (!(w.aberrant && s.printMode)) Out_End(10);
+  if (!(w.aberrant && s.printMode)) Out_End();
   s.arrowsKeyBar = false;
   s.endReached = true;
   report.reportDone = true;

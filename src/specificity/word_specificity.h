@@ -7,7 +7,13 @@
 #include <cstdint>
 #include <string>
 
+#include "output/report.h"
 #include "specificity/specificity.h"
+
+// The reports of the specificities menu other than the hierarchical index:
+// the lists of each part and the table of a word.
+inline constexpr ReportKind specificWordsReport{
+    .repeatsHeader = true, .printsHeaderTitle = true, .endText = "Fin de l'index"};
 
 // State of one study (one word per visit).
 struct WordSpecState {

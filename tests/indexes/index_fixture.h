@@ -36,7 +36,6 @@ class IndexTest : public DataDirTest {
     resetListing();
     resetIndexState();
     resetPositioning();
-    reportHooks().goBackEntries = &goBackEntries;
     ProgramState& s = programState();
     s.partWord = "partie";
     s.partWordCaps = " PARTIE ";

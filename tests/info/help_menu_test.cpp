@@ -94,25 +94,15 @@ TEST_F(HelpMenuTest, TranslationAndVocabularyShowEveryPage) {
   EXPECT_EQ(waitRow(1, 15), shown("- A -"));
   EXPECT_EQ(waitRow(1, 16), shown("a, ab (prep.)"));
 
-  // While the text is read the translation opens at the page being read;
-  // Up reaches the pages before it. Elsewhere it opens at its first page.
-  reportHooks().currentPage = +[]() -> std::int32_t { return 2; };
+  // While the text is read the translation opens at the page on the screen;
+  // Up reaches the pages before it. Without a page it opens at its first page.
   keys("<Up><F3>");
-  showTranslation();
+  showTranslation(2);
   EXPECT_EQ(waitRow(2, 15), shown("traduction deux"));
   EXPECT_EQ(waitRow(3, 15), shown("traduction un"));
-  // At the end of a page range the reader has met the tag of the page after
-  // it: the translation opens at the last page of the range.
-  reportHooks().currentPage = +[]() -> std::int32_t { return 900; };
-  reportHooks().lastPage = +[]() -> std::int32_t { return 2; };
   keys("<F3>");
-  showTranslation();
-  EXPECT_EQ(waitRow(4, 15), shown("traduction deux"));
-  programState().menuChoice = 6;
-  keys("<F3>");
-  showTranslation();
-  EXPECT_EQ(waitRow(5, 15), shown("traduction un"));
-  resetReportHooks();
+  showTranslation(0);
+  EXPECT_EQ(waitRow(4, 15), shown("traduction un"));
 }
 
 // F1 in the result viewer runs the help menu; "logiciel" shows the page of
@@ -124,22 +114,15 @@ TEST_F(HelpMenuTest, TheResultViewerRunsTheHelpMenu) {
   writeFile("SERMOTA.LEX", "forum/1\r\n");
   writeFile("SERMOTA.CIV", "<Epg=1>FORUM\r\n");
   loadLexicon();
-  ReportHooks& h = reportHooks();
-  h.helpMenu = helpMenu;
-  h.civilisationAvailable = civilisationAvailable;
-  h.resetNotePositions = resetNotePositions;
-  h.browseNotions = browseNotions;
-  h.showTranslation = showTranslation;
-  h.showVocabulary = showVocabulary;
-  h.showInfoFile = [](std::string_view name, std::int32_t first, std::int32_t last) {
-    showInfoFile(name, first, last, "", "");
-  };
+  reportHooks().help = &viewerHelp;
   Screen_GotoXY(1, 1);
   Screen_Write("ligne de resultat");
   keys("<F1><Down><Down><Enter><F3><Enter><Enter><Esc><Esc><Esc><Esc>");
   Viewer_Run();
   ASSERT_EQ(waitScreenCount(), 11u);
   EXPECT_NE(helpCells(1, 3).find("civilisation"), std::string::npos);
+  // The menu is up with the key bar "F3 RETOUR".
+  EXPECT_NE(waitRow(1, 25).find("F3 RETOUR"), std::string::npos) << waitRow(1, 25);
   EXPECT_EQ(waitRow(4, 15), shown("page 3"));
   EXPECT_EQ(waitRow(4, 16), inFrame(""));
   EXPECT_EQ(waitRow(4, 3), inFrame("ligne de resultat"));

@@ -25,6 +25,20 @@
 #include "ui/screen.h"
 #include "ui/windows.h"
 
+// Kinds as the reports of the program describe theirs: the text display,
+// the contexts, and a listing of the whole corpus.
+inline constexpr ReportKind textKind{.storedLines = true, .endText = "Fin du texte"};
+inline constexpr ReportKind contextsKind{.storedLines = true,
+                                         .dropsBlankLines = true,
+                                         .repeatsHeader = true,
+                                         .printsHeaderTitle = true,
+                                         .printsPageTitle = true,
+                                         .endText = "Fin de la recherche"};
+inline constexpr ReportKind listingKind{.repeatsHeader = true,
+                                        .printsHeaderTitle = true,
+                                        .printsPageTitle = true,
+                                        .endText = "Fin de l'extrait de l'index"};
+
 class OutputTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -53,10 +53,12 @@ class PrinterTest : public OutputTest {
 };
 
 TEST_F(PrinterTest, FormFeedAfterEverySixteenthRowTitlesIncluded) {
-  programState().menuChoice = 9;  // headerTitle and pageTitle are printed
+  ReportKind titled;  // headerTitle and pageTitle are printed
+  titled.printsHeaderTitle = titled.printsPageTitle = true;
+  Out_Describe(titled);
   Out_Begin();
   for (int i = 1; i <= 38; ++i) Out_Line("ligne " + std::to_string(i));
-  Out_End(9);
+  Out_End();
   const std::vector<std::string> p = pages();
   ASSERT_EQ(p.size(), 4u) << printed();
   EXPECT_EQ(rowsOf(p[0]), 16);
@@ -74,7 +76,7 @@ TEST_F(PrinterTest, FormFeedAfterEverySixteenthRowTitlesIncluded) {
 
 TEST_F(PrinterTest, LineEndsAreLineFeedThenCarriageReturnAndTitlesRepeatOnNewPages) {
   ProgramState& ps = programState();
-  ps.menuChoice = 4;
+  Out_Describe(listingKind);
   ps.partCount = 2;
   Out_Begin();
   reportState().headerLine = "HDR";
@@ -93,8 +95,7 @@ TEST_F(PrinterTest, LineEndsAreLineFeedThenCarriageReturnAndTitlesRepeatOnNewPag
 }
 
 TEST_F(PrinterTest, SelectedWordsCarryTheirMarksAndEmptyContextLinesAreNotPrinted) {
-  ProgramState& ps = programState();
-  ps.menuChoice = 3;
+  Out_Describe(contextsKind);
   Out_Begin();
   const std::size_t start = printed().size();
   Out_NewLine();
@@ -128,13 +129,13 @@ class PrinterInterruptTest : public PrinterTest, public ::testing::WithParamInte
 
 TEST_P(PrinterInterruptTest, FirstFailedByteStopsTheRunWithOneMessage) {
   ProgramState& ps = programState();
-  ps.menuChoice = 2;  // no title rows
+  Out_Describe(textKind);  // no title rows
   Out_Begin();
   Port_SetByteLimit(GetParam().bytesAccepted);
   addKeys("<F3>");  // leaves the message box
   Out_Line("0123456789");
   Out_Line("suite");
-  Out_End(2);
+  Out_End();
   EXPECT_EQ(printed(), GetParam().reached);
   EXPECT_FALSE(ps.printerOn);
   EXPECT_TRUE(ps.backToMenu);
@@ -152,19 +153,19 @@ INSTANTIATE_TEST_SUITE_P(Failures, PrinterInterruptTest,
 
 TEST_F(PrinterTest, PrinterThatCannotBeOpenedIsReportedAndPrintingStops) {
   Port_SetDestinationOverride(tempDir() + "/no-such-folder/LPT1.txt");
-  programState().menuChoice = 5;
+  Out_Describe(listingKind);
   addKeys("<F3>");
   Out_Begin();
   EXPECT_FALSE(programState().printerOn);
   EXPECT_TRUE(programState().backToMenu);
   EXPECT_EQ(waitsShowing("Impression impossible sur LPT1"), 1);
   Out_Line("rien");
-  Out_End(5);
+  Out_End();
   EXPECT_EQ(keysLeft(), 0u);
 }
 
 TEST_F(PrinterTest, ReportDeviceLeftOpenByAnInterruptionIsReopenedCleanly) {
-  programState().menuChoice = 2;
+  Out_Describe(textKind);
   Out_Begin();
   Port_SetByteLimit(0);
   addKeys("<F3>");
@@ -176,7 +177,7 @@ TEST_F(PrinterTest, ReportDeviceLeftOpenByAnInterruptionIsReopenedCleanly) {
   programState().backToMenu = false;
   Out_Begin();
   Out_Line("y");
-  Out_End(2);
+  Out_End();
   EXPECT_EQ(printed(), "y\n\r\f");
 }
 

@@ -32,8 +32,7 @@ const std::string longWord = "abcdefghijklmnopqrstuvw";  // 23 characters: with 
 class OutCellTest : public OutputTest, public ::testing::WithParamInterface<CellCase> {};
 
 TEST_P(OutCellTest, LaysEntriesOutInThreeCells) {
-  ProgramState& ps = programState();
-  ps.menuChoice = 4;
+  Out_Describe(listingKind);
   Out_Begin();
   for (const Entry& e : GetParam().entries) {
     reportState().lineText = e.count;
@@ -81,7 +80,6 @@ class ColumnHeaderTest : public OutputTest, public ::testing::WithParamInterface
 
 TEST_P(ColumnHeaderTest, BuildsPartColumnsAndTotal) {
   ProgramState& ps = programState();
-  ps.menuChoice = 6;
   ps.partColumnWidth = GetParam().width;
   ps.partCount = static_cast<int>(GetParam().labels.size());
   for (int i = 0; i < ps.partCount; ++i) ps.partTable[static_cast<std::size_t>(i + 1)].partLabel = GetParam().labels[static_cast<std::size_t>(i)];
@@ -101,13 +99,6 @@ INSTANTIATE_TEST_SUITE_P(
                                  "    P1    P2    P3    P4    P5    P6    P7    P8    P"}),
     [](const auto& c) { return std::string(c.param.name); });
 
-TEST_F(OutputTest, ColumnHeaderOfTheListsOfSpecificWords) {
-  programState().menuChoice = 10;
-  reportHooks().specChoice = [] { return std::int32_t{2}; };
-  Out_ColumnHeader();
-  EXPECT_EQ(reportState().headerLine.str(), std::string(30, ' ') + cp437("fréq. totale  fréq. partie    probabilité"));
-}
-
 TEST_F(OutputTest, StatusTextIsCentredBetweenStarsAndEmptyBlanksIt) {
   const std::string framed = " * * * * * * * Fin du texte * * * * * * * ";  // 42 characters
   Screen_GotoXY(7, 4);
@@ -126,7 +117,7 @@ TEST_F(OutputTest, StatusTextIsCentredBetweenStarsAndEmptyBlanksIt) {
 }
 
 TEST_F(OutputTest, StoredLineIsCutAt78WhileColumnCountsEverything) {
-  programState().menuChoice = 3;
+  Out_Describe(contextsKind);
   Out_Begin();
   Out_NewLine();
   Screen_SetAttr(0x71);
@@ -154,7 +145,7 @@ TEST_F(OutputTest, StoredLineIsCutAt78WhileColumnCountsEverything) {
 
 struct ContextsLineCase {
   const char* name;
-  int entry;
+  const ReportKind* kind;
   std::string text;  // code page 437
   bool shown;
 };
@@ -165,7 +156,7 @@ void PrintTo(const ContextsLineCase& c, std::ostream* os) { *os << c.name; }
 class ContextsLineTest : public OutputTest, public ::testing::WithParamInterface<ContextsLineCase> {};
 
 TEST_P(ContextsLineTest, LineWithoutLetterOrDigitIsDroppedInContexts) {
-  programState().menuChoice = static_cast<std::uint8_t>(GetParam().entry);
+  Out_Describe(*GetParam().kind);
   Out_Begin();
   Out_NewLine();
   Out_Text(GetParam().text);
@@ -189,16 +180,16 @@ TEST_P(ContextsLineTest, LineWithoutLetterOrDigitIsDroppedInContexts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ContextsLineTest,
-    ::testing::Values(ContextsLineCase{"PunctuationOnly", 3, " , ; . ! -- ", false},
-                      ContextsLineCase{"BoxCharactersAreNotLetters", 3, "\xC4\xC4 \xB3", false},
-                      ContextsLineCase{"DigitCounts", 3, " 7 .", true},
-                      ContextsLineCase{"AccentedLetterCounts", 3, " \x82 .", true},
-                      ContextsLineCase{"GreekLetterCounts", 3, " \xE0", true},
-                      ContextsLineCase{"TextDisplayKeepsPunctuation", 2, " , ; .", true}),
+    ::testing::Values(ContextsLineCase{"PunctuationOnly", &contextsKind, " , ; . ! -- ", false},
+                      ContextsLineCase{"BoxCharactersAreNotLetters", &contextsKind, "\xC4\xC4 \xB3", false},
+                      ContextsLineCase{"DigitCounts", &contextsKind, " 7 .", true},
+                      ContextsLineCase{"AccentedLetterCounts", &contextsKind, " \x82 .", true},
+                      ContextsLineCase{"GreekLetterCounts", &contextsKind, " \xE0", true},
+                      ContextsLineCase{"TextDisplayKeepsPunctuation", &textKind, " , ; .", true}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(OutputTest, LineIsNeitherWrittenNorCountedOnceBackToMenuIsSet) {
-  programState().menuChoice = 5;
+  Out_Describe(listingKind);
   Out_Line("first");
   programState().backToMenu = true;
   Out_Line("second");
@@ -215,13 +206,14 @@ TEST_F(OutputTest, ShorterDirectLineLeavesNothingOfTheOneItReplaces) {
 }
 
 TEST_F(OutputTest, DisplayCleaningAppliesToEveryPiece) {
-  programState().menuChoice = 2;
-  reportHooks().cleanForDisplay = [](std::string_view piece) {
+  ReportSource source;
+  source.cleanForDisplay = [](std::string_view piece) {
     std::string out(piece);
     for (char& c : out)
       if (c == '+') c = ' ';
     return out;
   };
+  Out_Describe(textKind, source);
   Out_Begin();
   Out_NewLine();
   Out_Text("Gallia+est");
@@ -240,21 +232,11 @@ void PrintTo(const PageMarkCase& c, std::ostream* os) { *os << c.name; }
 
 class PageMarkTest : public OutputTest, public ::testing::WithParamInterface<PageMarkCase> {};
 
-std::int32_t markPage = 0;
-std::string markReference;
-
 TEST_P(PageMarkTest, WritesThePageLineOfTheTextDisplay) {
-  programState().menuChoice = 2;
-  markPage = GetParam().page;
-  markReference = GetParam().reference;
-  ReportHooks& h = reportHooks();
-  h.currentPage = [] { return markPage; };
-  h.firstPage = [] { return std::int32_t{3}; };
-  h.lastPage = [] { return std::int32_t{5}; };
-  h.pageReference = [] { return markReference; };
+  Out_Describe(textKind);
   Out_Begin();
   Out_NewLine();
-  Out_PageMark();
+  Out_PageMark(GetParam().page, 3, 5, GetParam().reference);
   EXPECT_EQ(reportState().lastPageReached, GetParam().page);
   if (GetParam().row.empty()) {
     EXPECT_TRUE(programState().stopRequested);
@@ -281,35 +263,83 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(OutputTest, PageLineDoesNotSwallowTextAlreadyOnTheLine) {
-  programState().menuChoice = 2;
-  ReportHooks& h = reportHooks();
-  h.currentPage = [] { return std::int32_t{4}; };
-  h.firstPage = [] { return std::int32_t{3}; };
-  h.lastPage = [] { return std::int32_t{5}; };
-  h.pageReference = [] { return std::string("4"); };
+  Out_Describe(textKind);
   Out_Begin();
   Out_NewLine();
   Out_Text("arma virumque");
-  Out_PageMark();
+  Out_PageMark(4, 3, 5, "4");
   EXPECT_EQ(screenRow(3), "      arma virumque");
   EXPECT_EQ(screenRow(4), "      " + dots() + " 4");
 }
 
-TEST_F(OutputTest, EndMessageByKind) {
-  const std::vector<std::pair<int, std::string>> cases = {
-      {2, "Fin du texte"}, {3, "Fin de la recherche"}, {4, "Fin de l'extrait de l'index"},
-      {7, "Fin de l'extrait de l'index"}, {8, "Fin de l'index"}, {10, "Fin de l'index"},
-      {endKindNoMemory, "Pas assez de mémoire"}, {9, ""}};
-  for (const auto& [kind, text] : cases) {
+TEST_F(OutputTest, EndMessageOfTheKind) {
+  const struct {
+    const char* name;
+    std::string_view endText;
+    bool outOfMemory;
+    std::string shown;
+  } cases[] = {{"Text", "Fin du texte", false, "Fin du texte"},
+               {"Listing", "Fin de l'index", false, "Fin de l'index"},
+               {"OutOfMemory", "Fin de la recherche", true, "Pas assez de mémoire"},
+               {"NoEndText", "", false, ""}};
+  for (const auto& c : cases) {
+    ReportKind kind;
+    kind.endText = c.endText;
+    Out_Describe(kind);
     programState().endReached = false;
-    Out_End(kind);
-    EXPECT_TRUE(programState().endReached) << kind;
+    reportState().memoryOk = !c.outOfMemory;
+    Out_End();
+    EXPECT_TRUE(programState().endReached) << c.name;
     const std::string row = screenRow(23);
-    if (text.empty())
-      EXPECT_EQ(row, "") << kind;
+    if (c.shown.empty())
+      EXPECT_EQ(row, "") << c.name;
     else
-      EXPECT_NE(row.find(" * * * * * * * " + text + " * * * * * * *"), std::string::npos) << kind << ": " << row;
+      EXPECT_NE(row.find(" * * * * * * * " + c.shown + " * * * * * * *"), std::string::npos) << c.name << ": " << row;
   }
+}
+
+bool sourceAtEnd = false;
+
+// A direct-line report ends on the row after its source says it has given
+// its last entry: the end text of its kind, then the viewer; an entry of two
+// rows counts its second row there.
+TEST_F(OutputTest, RowAfterTheSourceEndsShowsTheEndTextThenTheViewer) {
+  ReportSource source;
+  source.atEnd = [] { return sourceAtEnd; };
+  const struct {
+    const char* name;
+    int rowsPerEntry;
+    std::int32_t lineOnPage;
+    std::int64_t lineCount;
+  } cases[] = {{"OneRowPerEntry", 1, 3, 2}, {"TwoRowsPerEntry", 2, 4, 3}};
+  for (const auto& c : cases) {
+    resetReport();
+    ProgramState& ps = programState();
+    ps.endReached = ps.backToMenu = ps.stopRequested = false;
+    Out_Status("");
+    ReportKind kind = listingKind;
+    kind.rowsPerEntry = c.rowsPerEntry;
+    Out_Describe(kind, source);
+    sourceAtEnd = false;
+    Out_Line("premier");
+    EXPECT_EQ(screenRow(23), "") << c.name;
+    sourceAtEnd = true;
+    addKeys("<F3>");
+    Out_Line("dernier");
+    EXPECT_NE(screenRow(23).find("Fin de l'extrait de l'index"), std::string::npos) << c.name;
+    EXPECT_EQ(keysLeft(), 0u) << c.name;  // the viewer took the key
+    EXPECT_TRUE(ps.backToMenu) << c.name;
+    EXPECT_EQ(reportState().lineOnPage, c.lineOnPage) << c.name;
+    EXPECT_EQ(reportState().lineCount, c.lineCount) << c.name;
+  }
+  // Without a source that ends, a row only ends the page when it is full.
+  resetReport();
+  programState().backToMenu = false;
+  Out_Status("");
+  Out_Describe(listingKind);
+  Out_Line("seul");
+  EXPECT_EQ(screenRow(23), "");
+  EXPECT_EQ(reportState().lineOnPage, 2);
 }
 
 TEST_F(OutputTest, SearchingStatusLeavesTheCursorAndClearsTheKeyBar) {

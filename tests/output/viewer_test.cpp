@@ -11,7 +11,7 @@ class ViewerTest : public OutputTest {
  protected:
   void SetUp() override {
     OutputTest::SetUp();
-    programState().menuChoice = 3;
+    Out_Describe(contextsKind);
     programState().pageLength = 20;
   }
 
@@ -32,7 +32,7 @@ class ViewerTest : public OutputTest {
 
   // What the search does at its end: the end message, then the viewer.
   static void endSearch() {
-    Out_End(reportState().memoryOk ? 3 : endKindNoMemory);
+    Out_End();
     Viewer_Run();
   }
 
@@ -96,7 +96,7 @@ TEST_F(ViewerTest, DownAndUpScrollOneStoredLine) {
   addKeys("<PgDn>");
   startSearch();
   produce(1, 25);
-  Out_End(3);
+  Out_End();
   addKeys("<PgUp><Down><F3>");
   Viewer_Run();
   // Down drew the successor of line 20 on the last row and moved the top on.
@@ -141,7 +141,7 @@ void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
 class ViewerLeaveTest : public ViewerTest, public ::testing::WithParamInterface<LeaveCase> {};
 
 TEST_P(ViewerLeaveTest, EscBehavesAsF3) {
-  programState().menuChoice = 5;
+  Out_Describe(listingKind);
   Out_Line("une ligne");
   addKeys(GetParam().keys);
   Viewer_Run();
@@ -157,9 +157,9 @@ INSTANTIATE_TEST_SUITE_P(Keys, ViewerLeaveTest,
                          [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(ViewerTest, NextPageIsRefusedOnceTheEndIsReached) {
-  programState().menuChoice = 5;
+  Out_Describe(listingKind);
   Out_Line("derniere ligne");
-  Out_End(5);
+  Out_End();
   addKeys("<F2><PgDn><Down><F3>");
   Viewer_Run();
   EXPECT_EQ(screenRow(3), " derniere ligne");
@@ -167,7 +167,7 @@ TEST_F(ViewerTest, NextPageIsRefusedOnceTheEndIsReached) {
 }
 
 TEST_F(ViewerTest, NextPageOfADirectReportReturnsToTheReportOnACleanPage) {
-  programState().menuChoice = 5;
+  Out_Describe(listingKind);
   programState().pageLength = 2;
   addKeys("<F2>");
   Out_Line("un");
@@ -181,9 +181,10 @@ TEST_F(ViewerTest, NextPageOfADirectReportReturnsToTheReportOnACleanPage) {
 std::vector<std::int64_t> wentBack;
 
 TEST_F(ViewerTest, UpAndPgUpOfADirectReportGoBackThroughItsSource) {
-  programState().menuChoice = 5;
+  ReportSource source;
+  source.goBackEntries = [](std::int64_t n) { wentBack.push_back(n); };
+  Out_Describe(listingKind, source);
   programState().arrowsKeyBar = true;
-  reportHooks().goBackEntries = [](std::int64_t n) { wentBack.push_back(n); };
   wentBack.clear();
   ReportState& r = reportState();
   // 45 lines produced, the page full.
@@ -211,10 +212,12 @@ TEST_F(ViewerTest, UpAndPgUpOfADirectReportGoBackThroughItsSource) {
 }
 
 TEST_F(ViewerTest, ListsOfSpecificWordsInTheIndexMoveTwoRowsPerEntry) {
-  programState().menuChoice = 10;
+  ReportKind twoRows = listingKind;
+  twoRows.rowsPerEntry = 2;
+  ReportSource source;
+  source.goBackEntries = [](std::int64_t n) { wentBack.push_back(n); };
+  Out_Describe(twoRows, source);
   programState().arrowsKeyBar = true;
-  reportHooks().specChoice = [] { return std::int32_t{1}; };
-  reportHooks().goBackEntries = [](std::int64_t n) { wentBack.push_back(n); };
   wentBack.clear();
   ReportState& r = reportState();
   for (int row = 1; row <= 20; ++row) {
@@ -259,17 +262,23 @@ TEST_F(ViewerTest, StoredLinesThatRanOutOfMemorySayTheyStopped) {
 }
 
 TEST_F(ViewerTest, HelpComesBackToTheSamePageWithTheViewerKeyBar) {
-  static std::string barDuringHelp;
-  reportHooks().helpMenu = [] {
-    barDuringHelp = screenRow(25);
+  static std::int32_t helpPage = -1;
+  reportHooks().help = [](std::int32_t page) {
+    helpPage = page;
+    showF3Bar("RETOUR");
+    selectZone(1);
     programState().backToMenu = true;
-    return 0;
   };
-  programState().menuChoice = 5;
+  ReportSource source;
+  source.pageOnScreen = [] { return std::int32_t{7}; };
+  Out_Describe(listingKind, source);
+  programState().menuChoice = 5;  // the key bar offers F1 over a result display
   Out_Line("une ligne");
   addKeys("<F1><F3>");
   Viewer_Run();
-  EXPECT_NE(barDuringHelp.find("F3 RETOUR"), std::string::npos) << barDuringHelp;
+  // The help is given the page of the source; the zone of the report comes back.
+  EXPECT_EQ(helpPage, 7);
+  EXPECT_EQ(currentZone(), 2);
   EXPECT_EQ(screenRow(3), " une ligne");
   EXPECT_NE(screenRow(25).find("F1 AIDE"), std::string::npos) << screenRow(25);
   // The help's backToMenu was forgotten: only F3 ended the viewer.
@@ -278,13 +287,12 @@ TEST_F(ViewerTest, HelpComesBackToTheSamePageWithTheViewerKeyBar) {
 
 TEST_F(ViewerTest, ChoosePartListsThePartsAndAReturnLine) {
   ProgramState& ps = programState();
-  ps.menuChoice = 10;
   ps.partCount = 4;
   const char* names[] = {"", "Catilinaire 1", "Catilinaire 2", "Catilinaire 3", "Catilinaire 4"};
   for (int i = 1; i <= 4; ++i) ps.partTable[static_cast<std::size_t>(i)].partName = names[i];
   viewerState().lastPartChoice = 3;
   addKeys("<Enter>");
-  Viewer_ChoosePart();
+  Viewer_ChoosePart(cp437("Retour au menu précédent"));
   EXPECT_TRUE(screenRowsAre(3, {"             1  Catilinaire 1", "             2  Catilinaire 2",
                                 "        ►    3  Catilinaire 3", "             4  Catilinaire 4",
                                 "             5  Retour au menu précédent"}));
@@ -293,10 +301,8 @@ TEST_F(ViewerTest, ChoosePartListsThePartsAndAReturnLine) {
 
   // From the part chosen last, two lines down is the return line.
   Screen_Clear();
-  ps.menuChoice = 7;
-  ps.backLabel = "Retour";
   addKeys("<Down><Down><Enter>");
-  Viewer_ChoosePart();
+  Viewer_ChoosePart("Retour");
   EXPECT_EQ(screenRow(7), "        ►    5  Retour");
   EXPECT_EQ(viewerState().lastPartChoice, 5);
   EXPECT_TRUE(ps.backToMenu);

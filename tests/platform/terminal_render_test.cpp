@@ -246,3 +246,33 @@ TEST(TerminalColours, PaddingIsRemovedFromCapabilities) {
 }
 
 }  // namespace
+
+TEST(TerminalCapabilities, ParametersAreExpandedAsTerminfoDoes) {
+  struct Case {
+    const char* capability;
+    int p1, p2;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"\x1b[%i%p1%d;%p2%dH", 0, 0, "\x1b[1;1H"},              // cup of xterm: both from 1
+      {"\x1b[%i%p1%d;%p2%dH", 24, 79, "\x1b[25;80H"},
+      {"\x1b=%p1%' '%+%c%p2%' '%+%c", 2, 3, "\x1b=\"#"},       // row and column as characters
+      {"%p1%c", 0, 0, "\x80"},                                 // a NUL is never sent
+      {"%p1%02d|%p1%3x|%p1%:-4d|%p1%o|%p1%X", 10, 0, "10|  a|10  |12|A"},
+      // The setaf of xterm-256color: three ranges, an if/else-if/else chain.
+      {"\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m", 3, 0, "\x1b[33m"},
+      {"\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m", 12, 0, "\x1b[94m"},
+      {"\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m", 200, 0, "\x1b[38;5;200m"},
+      // A condition inside a branch that is skipped.
+      {"%?%p1%t[%?%p2%tA%eB%;]%e-%;", 0, 1, "-"},
+      {"%?%p1%t[%?%p2%tA%eB%;]%e-%;", 1, 0, "[B]"},
+      {"%p1%{3}%*%p2%{2}%/%+%d %p1%{0}%/%d %p1%{0}%m%d", 5, 9, "19 0 0"},  // no fault on a division by 0
+      {"%p1%PA%p2%Pb%gb%gA%-%d", 3, 10, "7"},                 // static and dynamic variables
+      {"%p1%p2%>%d%p1%p2%=%d%p1%!%d%p1%~%d%p1%p2%&%d%p1%p2%|%d%p1%p2%^%d", 6, 3, "100-7275"},
+      {"%p1%p2%A%d%p1%{0}%O%d%{0}%{0}%O%d", 6, 0, "010"},
+      {"%p1%d%d", 1, 2, "10"},                                // popping an empty stack gives 0
+      {"%%%d%d", 1, 2, "%12"},                                // without %p, the parameters in order
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(expandCapability(c.capability, c.p1, c.p2), c.expected) << c.capability << " " << c.p1 << "," << c.p2;
+}

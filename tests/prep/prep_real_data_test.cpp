@@ -1,4 +1,4 @@
-// Real annotated Latin (the treebanks of ../shared/data/ud, when present),
+// Real annotated Latin (the treebanks of the reference folder's ud/, when present),
 // turned into an annotated text on the fly: the built index agrees with the
 // counts of the conversion and the corpus checks clean. Nothing derived from
 // the data is kept.
@@ -16,7 +16,7 @@ using namespace prep_test;
 
 namespace {
 
-const fs::path dataDir = fs::path(PREP_SOURCE_DIR) / ".." / "shared" / "data" / "ud";
+const fs::path dataDir = fs::path(SERMOTA_REFERENCE_DATA) / "ud";
 
 std::vector<std::string> splitTabs(const std::string& line) {
   std::vector<std::string> cols;

@@ -16,6 +16,7 @@
 #include "output/viewer.h"
 #include "platform/codepage.h"
 #include "search/annotated_text.h"
+#include "search/search_driver.h"
 #include "shell/program_state.h"
 #include "support/headless.h"
 #include "ui/screen.h"
@@ -151,7 +152,7 @@ TEST_F(AnnotatedTextTest, UpperCaseTagsCountOnlyInThePageDisplay) {
   applyNamedTag("LX", "R");
   EXPECT_FALSE(r.upperCaseMode);
   programState().menuChoice = 2;
-  Search_InstallReportHooks();
+  Out_Describe(textDisplayReport, Search_ReportSource());
   applyNamedTag("Lcap", "Rom");
   EXPECT_TRUE(r.upperCaseMode);
   applyNamedTag("L", "N");
@@ -161,6 +162,20 @@ TEST_F(AnnotatedTextTest, UpperCaseTagsCountOnlyInThePageDisplay) {
   applyNamedTag("Exy", "R");  // other names are ignored
   EXPECT_TRUE(r.upperCaseMode);
   EXPECT_EQ(cleanForDisplay(cp437("été, cogito")), "ETE, COGITO");
+}
+
+// The help's translation opens at the page on the screen: the page just
+// entered, or, once the reader has met the tag of the page after the range,
+// the last page of the range.
+TEST_F(AnnotatedTextTest, PageOnScreenStaysInsideTheRange) {
+  const struct {
+    std::int32_t current, last, shown;
+  } cases[] = {{2, 5, 2}, {5, 5, 5}, {900, 2, 2}};
+  for (const auto& c : cases) {
+    referenceState().currentPage = c.current;
+    pageRange().lastPage = c.last;
+    EXPECT_EQ(Search_ReportSource().pageOnScreen(), c.shown) << c.current << " " << c.last;
+  }
 }
 
 TEST_F(AnnotatedTextTest, PartTagsSelectThePartOrNone) {
@@ -180,7 +195,7 @@ TEST_F(AnnotatedTextTest, PartTagsSelectThePartOrNone) {
 TEST_F(AnnotatedTextTest, PageDisplayWritesEachPartHeadingOnceAsAStoredLine) {
   ProgramState& s = programState();
   s.menuChoice = 2;
-  Search_InstallReportHooks();
+  Out_Describe(textDisplayReport, Search_ReportSource());
   selectZone(2);
   applyNamedTag("Erf", "20011");
   Out_Begin();

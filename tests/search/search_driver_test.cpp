@@ -98,9 +98,9 @@ class SearchDriverTest : public DataDirTest {
     resetPageRange();
     resetSearchDriver();
     pieces().clear();
-    Search_InstallReportHooks();
+    resetSearchReportSource();
     // Every piece of text the search writes, with the colour it is written in.
-    reportHooks().cleanForDisplay = [](std::string_view piece) {
+    Search_ReportSource().cleanForDisplay = [](std::string_view piece) {
       pieces().push_back({Screen_Attr(), std::string(piece)});
       return cleanForDisplay(piece);
     };
@@ -115,6 +115,7 @@ class SearchDriverTest : public DataDirTest {
 
   void TearDown() override {
     resetReport();
+    resetSearchReportSource();
     resetPrinter();
     resetPrinterPort();
     DataDirTest::TearDown();

@@ -12,10 +12,14 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
-#include "backend.h"
+#include "platform/backend.h"
 
 // Takes the terminal of the standard input and output over; null, with a
 // French message in error, when they are not a usable terminal. Sets
 // videoState().colourDisplay to whether the terminal shows colours.
 std::unique_ptr<Backend> makeTerminalBackend(std::string& error);
+
+// Writes all of data to fd, going on after interruptions; false on error.
+bool writeAll(int fd, std::string_view data);

@@ -1,4 +1,4 @@
-#include "startup.h"
+#include "platform/startup.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -7,8 +7,8 @@
 
 #include <unistd.h>
 
-#include "backend.h"
-#include "headless_backend.h"
+#include "platform/backend.h"
+#include "platform/headless_backend.h"
 #include "terminal_backend.h"
 
 namespace {

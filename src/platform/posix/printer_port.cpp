@@ -1,6 +1,6 @@
 // The printer devices on the host: a file appended to, or the standard input
 // of a command started without a shell.
-#include "printer_port.h"
+#include "platform/printer_port.h"
 
 #include <cerrno>
 #include <csignal>
@@ -14,7 +14,7 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "host_files.h"
+#include "platform/host_files.h"
 
 extern char** environ;
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "terminal_render.h"
+#include "platform/terminal_render.h"
 
 // Last: curses defines macros (timeout, columns, lines) that clash with ordinary names.
 #include <curses.h>

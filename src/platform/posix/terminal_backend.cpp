@@ -24,9 +24,21 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "terminal_input.h"
-#include "terminal_render.h"
+#include "platform/terminal_input.h"
+#include "platform/terminal_render.h"
 #include "terminfo.h"
+
+bool writeAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/terminal_backend.h"
-#include "platform/terminfo.h"
+#include "platform/posix/terminal_backend.h"
+#include "platform/posix/terminfo.h"
 #include "platform/text_screen.h"
 
 namespace {
