@@ -154,6 +154,7 @@ void fuzzStartProgram(std::string_view keys) {
   resetPositioning();
   resetPageRange();
   resetSearchDriver();
+  resetSearchReportSource();
   resetListing();
   resetIndexState();
   resetInfoViewer();

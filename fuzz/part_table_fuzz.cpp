@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzCheck(s.partCount >= 0 && s.partCount <= maxParts, "at most twelve parts");
   fuzzCheck(s.partColumnWidth == 52 / (s.partCount + 1), "the column width follows the parts");
   s.menuChoice = 7;
-  Viewer_ChoosePart();
+  Viewer_ChoosePart(s.backLabel.view());
   if (!s.backToMenu) {
     const std::int32_t part = viewerState().lastPartChoice;
     fuzzCheck(part >= 1 && part <= s.partCount, "the part chosen is listed");

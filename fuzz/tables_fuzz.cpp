@@ -42,7 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   s.sentenceCut = true;
   Pag_Load();
   fuzzCheck(s.opOk && corpusTables().pagLoaded, "a readable page table reads");
-  Search_InstallReportHooks();
   askPageRange();
   if (!s.backToMenu && openTextAtFirstPage()) {
     const BlockReaderState& r = blockReader();
