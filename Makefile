@@ -3,7 +3,8 @@
 #   make test  builds everything (tests and benchmarks too) and runs every test
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev tmux xz-utils
+PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev tmux xz-utils \
+  libchafa-dev libglib2.0-dev libpng-dev hershey-fonts-data
 
 .PHONY: all deps configure build program run test bench install sanitize fuzz fuzz-deps fuzz-run clean
 

@@ -198,11 +198,18 @@ void resetNotePositions() {
   state.selectedRow = 1;
 }
 
+std::string pictureFilePath(std::string_view fileName) {
+  const std::string here(fileName);
+  if (File_Exists(here)) return here;
+  const std::string beside = programState().dataDir.str() + here;
+  return File_Exists(beside) ? beside : here;
+}
+
 void loadPictureList() {
   ProgramState& s = programState();
   const std::string name = programFile(".IMA");
   const bool listExists = File_Exists(name);
-  if (!listExists || !s.graphicsCapable || !File_Exists("AQUEDUC1.PCX")) s.graphicsCapable = false;
+  if (!listExists || !s.graphicsCapable || !File_Exists(pictureFilePath("AQUEDUC1.PCX"))) s.graphicsCapable = false;
   if (!listExists) return;
   state.pictureCount = 0;
   readLines(name, [](const std::string& line) {

@@ -51,12 +51,16 @@ std::string_view notionWord(const Notion& notion);
 // Its picture list: the label after the "/", empty when there is none.
 std::string_view notionPictures(const Notion& notion);
 
+// Where a picture file is found: its name as given (the current directory)
+// when it is there, else in dataDir; the name as given when it is in neither.
+std::string pictureFilePath(std::string_view fileName);
+
 // The browser back to the top of the list.
 void resetNotePositions();
 
 // Reads dataDir + programName + ".IMA" into the picture names (at most 40, cut
 // to 8 characters). Pictures stay possible only when the list exists, the
-// adapter can show graphics and AQUEDUC1.PCX is in the current directory;
+// adapter can show graphics and AQUEDUC1.PCX is found (pictureFilePath);
 // otherwise graphicsCapable is cleared.
 void loadPictureList();
 // Reads dataDir + programName + ".LEX" into the notions; a missing file leaves

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "codepage.h"
+#include "frame_png.h"
 
 namespace {
 
@@ -101,6 +102,19 @@ HeadlessBackend::HeadlessBackend(std::vector<KeyEvent> keys, HeadlessOutputs out
 void HeadlessBackend::present(const VideoState&) {}
 
 bool HeadlessBackend::waitKey(KeyEvent& key) {
+  if (egaState().graphics) {
+    ++graphicsWaits_;
+    if (keepFrames_ || !outputs_.framesDir.empty()) {
+      EgaFrame frame = Ega_Frame();
+      if (!outputs_.framesDir.empty()) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame-%04d.png", graphicsWaits_);
+        std::string error;
+        if (!Frame_WritePng(outputs_.framesDir + name, frame, error)) std::fprintf(stderr, "%s\n", error.c_str());
+      }
+      if (keepFrames_) waitFrames_.push_back(std::move(frame));
+    }
+  }
   waitScreens_.push_back(Screen_DumpText());
   waitAttrs_.push_back(Screen_DumpAttrs());
   if (next_ >= keys_.size()) return false;

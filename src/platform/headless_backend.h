@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "backend.h"
+#include "ega.h"
 
 // Turns key-script notation into key presses: names in angle brackets
 // (<Enter> <Esc> <Tab> <BS> <Del> <Up> <Down> <Left> <Right> <PgUp> <PgDn>
@@ -20,6 +21,8 @@ struct HeadlessOutputs {
   std::string screenFile;   // the final screen, 25 lines of 80 characters
   std::string attrsFile;    // the final attributes, 25 lines of 80 hex pairs
   std::string screensFile;  // every screen on which the program waited for a key
+  // Each wait for a key in graphics mode writes the frame as framesDir/frame-NNNN.png.
+  std::string framesDir;
 };
 
 class HeadlessBackend : public Backend {
@@ -40,6 +43,11 @@ class HeadlessBackend : public Backend {
   const std::vector<std::string>& waitScreens() const { return waitScreens_; }
   // The attributes of those screens (Screen_DumpAttrs), in the same order.
   const std::vector<std::string>& waitAttrs() const { return waitAttrs_; }
+  // Frames of the waits in graphics mode, kept from the call on (tests).
+  void keepFrames() { keepFrames_ = true; }
+  const std::vector<EgaFrame>& waitFrames() const { return waitFrames_; }
+  // Waits that happened in graphics mode.
+  int graphicsWaits() const { return graphicsWaits_; }
 
  private:
   std::vector<KeyEvent> keys_;
@@ -47,4 +55,7 @@ class HeadlessBackend : public Backend {
   HeadlessOutputs outputs_;
   std::vector<std::string> waitScreens_;
   std::vector<std::string> waitAttrs_;
+  bool keepFrames_ = false;
+  std::vector<EgaFrame> waitFrames_;
+  int graphicsWaits_ = 0;
 };

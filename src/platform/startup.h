@@ -5,7 +5,8 @@
 
 // Sets the backend up from the environment: SERMOTA_KEYS=FILE runs headless
 // with the keys of FILE (SERMOTA_SCREEN, SERMOTA_ATTRS and SERMOTA_SCREENS
-// name the output files); otherwise the terminal. False, with a French
+// name the output files, SERMOTA_FRAMES the folder of the graphics frames);
+// otherwise the terminal. False, with a French
 // message in error, when the key file cannot be used or there is no terminal.
 bool Platform_Start(int argc, char** argv, std::string& error);
 // Command-line argument n (1 = the first after the program name); empty when absent.

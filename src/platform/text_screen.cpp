@@ -5,6 +5,7 @@
 #include <string>
 
 #include "codepage.h"
+#include "ega.h"
 
 namespace {
 VideoState video;
@@ -160,6 +161,9 @@ void Bios_WriteCharAttr(std::uint8_t ch, std::uint8_t attr, int count) {
 std::uint8_t Bios_VideoMode() { return video.mode; }
 
 void Bios_SetVideoMode(std::uint8_t mode) {
+  // The graphics modes share the adapter's memory with the text screen: any
+  // change of mode leaves a blank text page.
+  if (!Ega_IsGraphicsMode(mode) || !Ega_SetMode(mode)) Ega_Leave();
   video.mode = mode;
   video.pages[0].fill(Cell{' ', 0x07});
   video.regionLeft = 0;

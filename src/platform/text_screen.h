@@ -80,7 +80,9 @@ void Bios_ReadCharAttr(std::uint8_t& ch, std::uint8_t& attr);  // at the cursor,
 // moving the cursor; cells past the end of the screen are dropped.
 void Bios_WriteCharAttr(std::uint8_t ch, std::uint8_t attr, int count);
 std::uint8_t Bios_VideoMode();
-void Bios_SetVideoMode(std::uint8_t mode);  // 2, 3 or 7: clears the screen, whole-screen region
+// 2, 3 or 7: clears the screen, whole-screen region; 0Dh, 0Eh, 10h or 12h
+// switches the EGA/VGA to graphics (ega.h), the text page left blank.
+void Bios_SetVideoMode(std::uint8_t mode);
 int Bios_Columns();
 // Equipment word: bits 4-5 are 11b for an 80 × 25 monochrome display, 10b for colour.
 std::uint16_t Bios_EquipmentWord();

@@ -13,6 +13,7 @@
 #include "shell/program_state.h"
 #include "shell/wiring.h"
 #include "info/notes.h"
+#include "pictures/picture.h"
 #include "ui/dialogs.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
@@ -88,7 +89,8 @@ int labelOfLine(int line) {
 
 void setUpScreen() {
   ProgramState& s = programState();
-  s.graphicsCapable = false;  // no graphics adapter is known to the platform yet
+  const int adapter = Video_Kind();
+  s.graphicsCapable = adapter == 13 || adapter == 19;
   const bool monochromeAdapter = (Bios_EquipmentWord() & 0x30) == 0x30;
   Bios_SetVideoMode(monochromeAdapter ? 7 : 3);
   bool monochrome = monochromeAdapter;
@@ -234,7 +236,8 @@ void runProgram() {
   std::string dir = File_ProgramDir();
   foldToCapitals(dir, 1, static_cast<int>(dir.size()));
   programState().programDirUpper = dir;
-  // The title picture comes here once pictures can be shown.
+  bool titleShown = false;
+  Title_Show(dir + programState().programName.str(), titleShown);
   setUpScreen();
   connectSubsystems();
   mainLoop();

@@ -66,7 +66,7 @@ class BinaryTest : public ::testing::Test {
 
   Outcome run(const fs::path& binary, const std::string& keys, const std::string& args = "") {
     writeAll(dir_ / "keys.txt", keys);
-    const std::string cmd = "cd '" + dir_.string() + "' && SERMOTA_KEYS=keys.txt SERMOTA_SCREEN=screen.txt " +
+    const std::string cmd = "cd '" + dir_.string() + "' && " + extraEnv_ + " SERMOTA_KEYS=keys.txt SERMOTA_SCREEN=screen.txt " +
                             "SERMOTA_ATTRS=attrs.txt SERMOTA_SCREENS=screens.txt '" + binary.string() + "' " +
                             args + " >/dev/null 2>&1";
     Outcome r;
@@ -89,8 +89,20 @@ class BinaryTest : public ::testing::Test {
     return line;
   }
 
+  // PNG width and height from its header; 0 × 0 when the file is not a PNG.
+  static std::pair<int, int> pngSize(const fs::path& p) {
+    const std::string png = readAll(p);
+    if (png.size() < 24 || png.compare(1, 3, "PNG") != 0) return {0, 0};
+    const auto be = [&png](std::size_t at) {
+      return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+             (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+    };
+    return {be(16), be(20)};
+  }
+
   fs::path buildDir_;
   fs::path dir_;
+  std::string extraEnv_;  // variables put before the program's command
 };
 
 bool contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
@@ -181,12 +193,42 @@ TEST_F(BinaryTest, MonochromeArgumentChoosesTheMonochromeSet) {
 
 TEST_F(BinaryTest, BundledCataloguesStartsOnTheCorpusChoice) {
   if (!fs::exists(buildDir_ / "CATAL.DAT")) GTEST_SKIP() << "bundled data not built";
-  writeAll(dir_ / "keys.txt", "");
-  const Outcome r = run(buildDir_ / "sermota", "");
+  // The title picture waits for a key, in graphics, before anything else.
+  extraEnv_ = "SERMOTA_FRAMES='" + dir_.string() + "'";
+  const Outcome r = run(buildDir_ / "sermota", "x");
   EXPECT_EQ(r.status, 3);
+  ASSERT_EQ(r.screens.size(), 2u);
+  EXPECT_EQ(pngSize(dir_ / "frame-0001.png"), std::make_pair(320, 200));
+  EXPECT_FALSE(fs::exists(dir_ / "frame-0002.png"));
+  EXPECT_TRUE(contains(r.screens[1], "CHOIX DU CORPUS"));
   EXPECT_TRUE(contains(r.screen, "CHOIX DU CORPUS"));
   EXPECT_TRUE(contains(r.screen, "Cicéron, Catilinaires (extraits)"));
   EXPECT_TRUE(contains(r.screen, "Textes latins (extraits)"));
+}
+
+// Civilisation, the note "curie" (pictures 3 and 2), F7, Down, Down, Up, Esc:
+// one frame for each wait in graphics, and the note's screen as it was.
+TEST_F(BinaryTest, TheNotesPicturesAreBrowsedAndTheTextComesBack) {
+  if (!fs::exists(buildDir_ / "AQUEDUC1.PCX")) GTEST_SKIP() << "bundled data not built";
+  extraEnv_ = "SERMOTA_FRAMES='" + dir_.string() + "'";
+  std::string keys = "x<Enter><Enter><Down><Down><Down><Enter>";
+  for (int k = 0; k < 14; ++k) keys += "<Down>";
+  keys += "<Enter><F7><Down><Down><Up><Esc>";
+  const Outcome r = run(buildDir_ / "sermota", keys);
+  EXPECT_EQ(r.status, 3);
+  for (int k = 2; k <= 5; ++k)
+    EXPECT_EQ(pngSize(dir_ / ("frame-000" + std::to_string(k) + ".png")), std::make_pair(640, 480)) << k;
+  EXPECT_FALSE(fs::exists(dir_ / "frame-0006.png"));
+  const auto frame = [this](int k) { return readAll(dir_ / ("frame-000" + std::to_string(k) + ".png")); };
+  EXPECT_NE(frame(2), frame(3));
+  EXPECT_EQ(frame(3), frame(4));
+  EXPECT_EQ(frame(2), frame(5));
+  ASSERT_GE(r.screens.size(), 5u);
+  const std::string& note = r.screens[r.screens.size() - 6];
+  EXPECT_TRUE(contains(note, "CURIE (curia, ae, f.)"));
+  EXPECT_TRUE(contains(note, "F7 IMAGE"));
+  EXPECT_EQ(r.screens.back(), note);
+  EXPECT_EQ(r.screen, note);
 }
 
 }  // namespace

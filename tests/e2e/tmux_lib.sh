@@ -56,10 +56,11 @@ pane() { T capture-pane -p -t e2e; }
 pane_format() { T display-message -p -t e2e "$1"; }
 alternate_on() { [ "$(pane_format '#{alternate_on}')" = 1 ]; }
 
-# Waits up to 10 s until the pane shows a line matching the regular expression.
+# Waits up to 10 s (or $2 tenths of a second) until the pane shows a line
+# matching the regular expression.
 wait_for() {
   local k
-  for ((k = 0; k < 100; k++)); do
+  for ((k = 0; k < ${2:-100}; k++)); do
     pane | grep -qE -- "$1" && return 0
     sleep 0.1
   done
@@ -103,9 +104,13 @@ wait_marker() {
 # Row of the first line of the pane containing the text.
 row_of() { pane | grep -nF -- "$1" | head -1 | cut -d: -f1; }
 
-# Gets the program to its main menu: through the corpus choice (first corpus)
-# when there is one.
+# Gets the program to its main menu: past the title picture (a key dismisses
+# it) when there is one, and through the corpus choice (first corpus) when
+# there is one.
 reach_main_menu() {
+  if ! wait_for 'CHOIX DU CORPUS|Informations' 30; then
+    keys Space
+  fi
   wait_for 'CHOIX DU CORPUS|Informations' || { fail "neither the corpus choice nor the main menu appeared"; return 1; }
   if pane | grep -q 'CHOIX DU CORPUS'; then
     keys Enter

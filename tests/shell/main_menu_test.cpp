@@ -176,3 +176,20 @@ TEST_F(StartDirectoryTest, NamesFilesOfTheCurrentDirectoryInTheProgramsCodePage)
 }
 
 }  // namespace
+
+namespace {
+
+// Pictures are possible on the colour screen (the adapter is a VGA), not on
+// a monochrome display, which runs in mode 7.
+TEST_F(MainMenuTest, GraphicsAreKnownAfterTheScreenSetUp) {
+  EXPECT_TRUE(programState().graphicsCapable);
+  EXPECT_EQ(Bios_VideoMode(), 3);
+  videoState().colourDisplay = false;
+  setUpScreen();
+  EXPECT_EQ(Bios_VideoMode(), 7);
+  setUpScreen();  // the second set-up, after the title picture
+  EXPECT_FALSE(programState().graphicsCapable);
+  videoState().colourDisplay = true;
+}
+
+}  // namespace

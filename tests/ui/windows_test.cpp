@@ -299,7 +299,7 @@ class WindowMisuseTest : public UiTest {
     std::vector<KeyEvent> script;
     std::string error;
     ASSERT_TRUE(parseKeyScript(keys, script, error));
-    Platform_SetBackend(std::make_unique<HeadlessBackend>(script, HeadlessOutputs{screenFile, attrsFile, ""}));
+    Platform_SetBackend(std::make_unique<HeadlessBackend>(script, HeadlessOutputs{screenFile, attrsFile, "", ""}));
     Screen_GotoXY(1, 10);
     Window_Make("aide", "", true, 60, 2, 20, 5);
     Window_Make("info", "", true, 2, 2, 78, 21);

@@ -36,7 +36,8 @@ bool Platform_Start(int argc, char** argv, std::string& error) {
       error = keysFile + " : " + error;
       return false;
     }
-    HeadlessOutputs outputs{envOr("SERMOTA_SCREEN"), envOr("SERMOTA_ATTRS"), envOr("SERMOTA_SCREENS")};
+    HeadlessOutputs outputs{envOr("SERMOTA_SCREEN"), envOr("SERMOTA_ATTRS"), envOr("SERMOTA_SCREENS"),
+                            envOr("SERMOTA_FRAMES")};
     Platform_SetBackend(std::make_unique<HeadlessBackend>(std::move(keys), std::move(outputs)));
     return true;
   }

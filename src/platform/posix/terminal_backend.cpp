@@ -24,8 +24,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/ega.h"
 #include "platform/terminal_input.h"
 #include "platform/terminal_render.h"
+#include "terminal_pictures.h"
 #include "terminfo.h"
 
 bool writeAll(int fd, std::string_view data) {
@@ -265,6 +267,13 @@ class TerminalBackend final : public Backend {
   bool readInput(int timeoutMs);
   void updateSize();
   void showTooSmall();
+  // The next draw sends everything again, text or picture.
+  void invalidate() {
+    renderer_.invalidate();
+    pictureVersion_ = 0;
+  }
+  // The graphics screen, or the text screen again after it.
+  void drawPicture(std::string& out);
 
   TerminalRenderer renderer_;
   TerminalInputDecoder decoder_;
@@ -277,6 +286,12 @@ class TerminalBackend final : public Backend {
   int tooSmallColumns_ = 0, tooSmallRows_ = 0;
   bool inputEnded_ = false;
   bool started_ = false;
+  // The picture on the terminal: the frame version shown (0: none), the size it was drawn for.
+  std::unique_ptr<TerminalPictures> pictures_;
+  std::uint64_t pictureVersion_ = 0;
+  bool pictureOnScreen_ = false;
+  int pictureColumns_ = 0, pictureRows_ = 0;
+  int cellWidth_ = 0, cellHeight_ = 0;
 };
 
 bool TerminalBackend::start(std::string& error) {
@@ -321,7 +336,7 @@ bool TerminalBackend::start(std::string& error) {
   seizeTerminal();
   started_ = true;
   updateSize();
-  renderer_.invalidate();
+  invalidate();
   return true;
 }
 
@@ -337,8 +352,30 @@ void TerminalBackend::stop() {
 
 void TerminalBackend::updateSize() {
   winsize ws{};
-  if (::ioctl(hold.outFd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0)
+  if (::ioctl(hold.outFd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
     renderer_.setTerminalSize(ws.ws_col, ws.ws_row);
+    cellWidth_ = ws.ws_xpixel / ws.ws_col;
+    cellHeight_ = ws.ws_ypixel / ws.ws_row;
+  }
+}
+
+void TerminalBackend::drawPicture(std::string& out) {
+  const EgaState& ega = egaState();
+  const int cols = renderer_.terminalColumns(), rows = renderer_.terminalRows();
+  if (ega.graphics) {
+    if (!pictures_) pictures_ = std::make_unique<TerminalPictures>();
+    if (pictureOnScreen_ && pictureVersion_ == ega.version && pictureColumns_ == cols && pictureRows_ == rows) return;
+    pictures_->render(Ega_Frame(), cols, rows, cellWidth_, cellHeight_, out);
+    pictureOnScreen_ = true;
+    pictureVersion_ = ega.version;
+    pictureColumns_ = cols;
+    pictureRows_ = rows;
+    return;
+  }
+  if (!pictureOnScreen_) return;
+  pictureOnScreen_ = false;
+  out += pictures_->leaveSequence();
+  renderer_.invalidate();
 }
 
 void TerminalBackend::showTooSmall() {
@@ -356,7 +393,7 @@ void TerminalBackend::showTooSmall() {
   }
   out += "(actuellement " + std::to_string(cols) + " × " + std::to_string(rows) + ").";
   writeAll(hold.outFd, out);
-  renderer_.invalidate();
+  invalidate();
 }
 
 void TerminalBackend::draw(const VideoState& video) {
@@ -376,7 +413,8 @@ void TerminalBackend::draw(const VideoState& video) {
   }
   tooSmallColumns_ = tooSmallRows_ = 0;
   out_.clear();
-  renderer_.render(video, out_);
+  drawPicture(out_);
+  if (!egaState().graphics) renderer_.render(video, out_);
   if (!out_.empty()) writeAll(hold.outFd, out_);
   drawnVersion_ = video.version;
   lastDrawMs_ = nowMs();
@@ -386,7 +424,7 @@ void TerminalBackend::present(const VideoState& video) {
   if (!started_) return;
   if (hold.resumed) {
     hold.resumed = 0;
-    renderer_.invalidate();
+    invalidate();
   }
   hold.resized = 0;
   draw(video);
@@ -394,7 +432,7 @@ void TerminalBackend::present(const VideoState& video) {
 
 void TerminalBackend::handleEvents() {
   if (!hold.resized && !hold.resumed) return;
-  if (hold.resumed) renderer_.invalidate();
+  if (hold.resumed) invalidate();
   hold.resized = 0;
   hold.resumed = 0;
   if (video_) draw(*video_);
@@ -449,7 +487,9 @@ bool TerminalBackend::pollKey(KeyEvent& key) {
   readInput(0);
   // Its screen is kept up to date meanwhile.
   const VideoState& video = videoState();
-  if (video.version != drawnVersion_ && now - lastDrawMs_ >= 40) draw(video);
+  if ((video.version != drawnVersion_ || (egaState().graphics && egaState().version != pictureVersion_)) &&
+      now - lastDrawMs_ >= 40)
+    draw(video);
   return decoder_.next(key);
 }
 
