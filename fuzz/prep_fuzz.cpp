@@ -5,7 +5,10 @@
 // check then finds nothing to say against what was built. The program then
 // reads what was built: the alphabetical index is in the order of the
 // program's lookup, and every word of it is found at the first record that
-// is not before it.
+// is not before it; the page tables, when the tool wrote them, place the
+// reading at every page where reading the text from its start places it,
+// with the same reference descriptor.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -20,10 +23,47 @@
 #include "fuzz_support.h"
 #include "indexes/index_files.h"
 #include "prep_tool.h"
+#include "corpus/block_reader.h"
+#include "corpus/corpus_tables.h"
+#include "search/annotated_text.h"
+#include "search/positioning.h"
 #include "shell/catalogue.h"
 #include "shell/program_state.h"
 
 namespace {
+
+// Where positionAtPage(page) places the reading of ONE.TLM.
+struct Placement {
+  bool found = false;
+  std::int64_t offset = -1;  // of the page tag's "<"
+  std::int32_t page = 0;
+  bool flags[7] = {};
+  friend bool operator==(const Placement&, const Placement&) = default;
+};
+
+Placement placeAt(std::int32_t page) {
+  fuzzStartProgram("");
+  ProgramState& state = programState();
+  state.corpusBase = "ONE";
+  state.menuChoice = 3;
+  state.sentenceCut = true;
+  Pag_Load();
+  Placement at;
+  if (!Text_Open(fuzzPath("ONE.TLM"))) return at;
+  positionAtPage(page);
+  const BlockReaderState& r = blockReader();
+  const ReferenceState& ref = referenceState();
+  at.found = positioningState().pageFound && state.opOk;
+  if (at.found) {
+    at.offset = r.textTaken - r.textCount + positioningState().pageTagPos - 1;
+    at.page = ref.currentPage;
+    const bool flags[7] = {ref.showPart, ref.partHeadings, ref.showTitle, ref.showPage,
+                           ref.showLine, ref.verseNumbering, ref.showParagraph};
+    std::copy(std::begin(flags), std::end(flags), std::begin(at.flags));
+  }
+  Text_Close();
+  return at;
+}
 
 std::string fileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -98,5 +138,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzCheck(state.opOk, "the index reads");
     fuzzCheck(first == words[expected], "a word is found at the first record not before it");
   }
+
+  // Positioning at pages, with the page tables and without them.
+  const std::string pag = fuzzPath("ONE.PAG");
+  if (!fs::exists(pag)) return 0;
+  std::vector<std::int32_t> pages;
+  const std::string text(pieces[0]);
+  for (std::size_t at = text.find("<Epg="); at != std::string::npos && pages.size() < 12; at = text.find("<Epg=", at + 1)) {
+    const std::int32_t p = tagNumber(text.substr(at + 5, text.find('>', at) - at - 5));
+    if (p > 1) pages.push_back(p);
+  }
+  std::vector<Placement> withTables;
+  for (std::int32_t p : pages) withTables.push_back(placeAt(p));
+  fs::rename(pag, pag + ".aside");
+  for (std::size_t i = 0; i < pages.size(); ++i)
+    fuzzCheck(placeAt(pages[i]) == withTables[i], "the page tables place the reading where the text does");
   return 0;
 }
