@@ -192,6 +192,13 @@ std::string fuzzKeysThenLeave(std::string_view keys, int pages) {
   return out;
 }
 
+std::string fuzzViewerKeys(std::string_view piece) {
+  static const char* const keys[] = {"<PgDn>", "<PgUp>", "<Up>", "<Down>", "<F2>", "<Up><Up>", "<PgUp><PgUp>"};
+  std::string out;
+  for (std::size_t i = 0; i < piece.size() && i < 64; ++i) out += keys[static_cast<std::uint8_t>(piece[i]) % std::size(keys)];
+  return out;
+}
+
 void fuzzCheck(bool condition, const char* what) {
   if (condition) return;
   std::fprintf(stderr, "fuzz check failed: %s\n", what);

@@ -38,6 +38,10 @@ void fuzzStartProgram(std::string_view keys);
 // and question: PgDn pages, then F3 and Esc.
 std::string fuzzKeysThenLeave(std::string_view keys, int pages = 60);
 
+// Keys of a result viewer, one for each byte of the piece (at most 64):
+// pages and lines forward and back.
+std::string fuzzViewerKeys(std::string_view piece);
+
 // Aborts with the message when the condition fails: what the target checks
 // beyond the sanitizers.
 void fuzzCheck(bool condition, const char* what);

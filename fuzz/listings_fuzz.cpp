@@ -1,7 +1,8 @@
 // The index listings of main-menu entries 4 to 8 and 10 over index files of
 // any content. Input: a selector piece, then PAR, ALP, MOT, HIE, FCO, H1 and
 // H2, cut at "@@@@" lines. The selector's first byte chooses the entry and
-// its answers; the rest of it is the word an alphabetical listing starts at.
+// its answers; the rest of its first line is the word an alphabetical
+// listing starts at, and each byte of its next line a key of the viewer.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -57,7 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ProgramState& s = programState();
   const int parts = s.partCount;
   std::string answers = run.answers;
-  if (run.entry == 4 && answers == "N") answers += startWord(selector.empty() ? selector : selector.substr(1));
+  const std::size_t lineEnd = selector.find('\n');
+  const std::string_view firstLine = selector.substr(0, lineEnd);
+  const std::string_view viewerKeys = lineEnd == std::string_view::npos ? std::string_view{} : selector.substr(lineEnd + 1);
+  if (run.entry == 4 && answers == "N") answers += startWord(firstLine.empty() ? firstLine : firstLine.substr(1));
+  answers += fuzzViewerKeys(viewerKeys);
   std::string after = run.after;
   if (run.entry == 10) {
     // Back from the part list (its last line), then the menu's last line.

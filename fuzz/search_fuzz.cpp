@@ -9,7 +9,9 @@
 //   1: entry 2 (the text with its hits) with the ablatives selected;
 //   2: entry 3 (contexts) with a word of the piece and the ablatives, which
 //      must co-occur;
-//   3: entry 3 with the ablatives, from a page range.
+//   3: entry 3 with the ablatives, from a page range;
+// in the entries, each byte of the selection piece's second line is a key of
+// the viewer.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -138,10 +140,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string keys;
   switch (mode) {
     case 1: keys = "O" + ablative + noMoreSelections; break;
-    case 2: keys = "O" + wordList(typedWord(spec.substr(1))) + ablative + noMoreSelections + "O"; break;
+    case 2: keys = "O" + wordList(typedWord(spec.substr(1, spec.find('\n') - 1))) + ablative + noMoreSelections + "O"; break;
     case 3: keys = "N2<Enter>40<Enter>" + ablative + noMoreSelections; break;
     default: break;
   }
+  const std::size_t lineEnd = spec.find('\n');
+  if (mode != 0 && lineEnd != std::string_view::npos) keys += fuzzViewerKeys(spec.substr(lineEnd + 1));
   fuzzStartProgram(fuzzKeysThenLeave(keys, 200));
   fuzzWrite("CORP.TLM", pieces[1]);
   fuzzWrite("CORP.PAR", pieces[2]);
