@@ -66,7 +66,7 @@ fuzz-deps: deps
 	fi
 
 fuzz: fuzz-deps
-	@fuzz/have-clang-fuzzer >/dev/null || { echo "clang avec libFuzzer est introuvable : pas de cibles de fuzzing"; exit 1; }
+	@fuzz/have-clang-fuzzer >/dev/null 2>&1 || { echo "clang avec libFuzzer est introuvable : pas de cibles de fuzzing"; exit 1; }
 	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=$$(fuzz/have-clang-fuzzer) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DSERMOTA_FUZZ=ON -DSERMOTA_TESTS=OFF -DSERMOTA_BENCH=OFF
 	cmake --build build-fuzz --target fuzz -j $(JOBS)
@@ -74,7 +74,7 @@ fuzz: fuzz-deps
 # Runs every fuzz target for FUZZ_TIME seconds from its seeds; a crash, a
 # leak or a time-out fails. Without clang it says so and succeeds.
 fuzz-run: fuzz-deps
-	@if fuzz/have-clang-fuzzer >/dev/null; then \
+	@if fuzz/have-clang-fuzzer >/dev/null 2>&1; then \
 	  $(MAKE) --no-print-directory fuzz && fuzz/run-all build-fuzz $(FUZZ_TIME); \
 	else \
 	  echo "fuzzing sauté : clang avec libFuzzer (-fsanitize=fuzzer) est introuvable sur cette machine"; \
