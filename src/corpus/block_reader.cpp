@@ -28,6 +28,17 @@ BlockReaderState& blockReaderForTests() { return reader; }
 
 void resetBlockReader() { reader = BlockReaderState{}; }
 
+BlockReaderState Text_SetAside() {
+  BlockReaderState aside = reader;
+  reader = BlockReaderState{};
+  return aside;
+}
+
+void Text_Resume(const BlockReaderState& aside) {
+  Text_Close();
+  reader = aside;
+}
+
 std::int64_t sentenceCutLength(const std::uint8_t* block, std::int64_t count) {
   // Positions are 1-based: the byte at position p is block[p - 1].
   std::int64_t n = count;

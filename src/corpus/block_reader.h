@@ -38,6 +38,13 @@ BlockReaderState& blockReaderForTests();
 // Back to the initial values (tests call it between cases); closes nothing.
 void resetBlockReader();
 
+// A second reading while the first waits (an export that reads the whole
+// file while a report is shown): Text_SetAside gives the reader as it stands,
+// its file still open, and leaves a fresh reader with no file; Text_Resume
+// closes whatever the fresh reader opened and brings the one set aside back,
+// its file where it was.
+BlockReaderState Text_SetAside();
+void Text_Resume(const BlockReaderState& aside);
 // Opens name read-only into textHandle, takes its size, and starts counting
 // blocks from 0. The result is also left in opOk.
 bool Text_Open(std::string_view name);

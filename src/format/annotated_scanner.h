@@ -38,7 +38,33 @@ struct ScannerState {
   BString<maxAnnotation> key;
   BString<maxAnnotation> analysis;
   bool groupFlag = false;  // inside a "{{" group, before the word that closes it
+  // The buffers that had no room left for a character since the caller last
+  // cleared this (bits below); the character was dropped.
+  std::uint8_t overflow = 0;
 };
+
+// The bits of ScannerState::overflow.
+inline constexpr std::uint8_t tagNameOverflow = 1;
+inline constexpr std::uint8_t tagValueOverflow = 2;
+inline constexpr std::uint8_t keyOverflow = 4;
+inline constexpr std::uint8_t analysisOverflow = 8;
+
+// Appends one character to a buffer of the scanner, or sets bit in overflow
+// when the buffer is full.
+template <std::size_t N>
+inline void scanCollect(BString<N>& buffer, char c, std::uint8_t& overflow, std::uint8_t bit) {
+  if (!buffer.push(c)) overflow |= bit;
+}
+
+// The same for several characters: sets bit when they do not all fit, and
+// returns how many the buffer kept.
+template <std::size_t N>
+inline std::size_t scanCollect(BString<N>& buffer, std::string_view text, std::uint8_t& overflow, std::uint8_t bit) {
+  const std::size_t room = N - buffer.size();
+  if (text.size() > room) overflow |= bit;
+  buffer += text;
+  return text.size() < room ? text.size() : room;
+}
 
 // What one character did to the scanner.
 enum class ScanEvent {
@@ -55,12 +81,11 @@ enum class ScanEvent {
 // as well ("{{" or "}}"), nextTaken is set and the caller steps over it.
 // With collectAnnotation false keys and analyses are not gathered: all from
 // "{" to "}" is skipped, and wordComplete is still reported at its end.
-// The buffers are the caller's to empty.
+// The buffers, and overflow, are the caller's to empty.
 inline ScanEvent scanStep(ScannerState& m, std::uint8_t ch, std::uint8_t previous, int next, bool& nextTaken,
                           bool collectAnnotation = true) {
   nextTaken = false;
   const char c = static_cast<char>(ch);
-  const std::string_view one(&c, 1);
   switch (m.state) {
     case ScanState::plainText:
       if (ch == '<') {
@@ -81,14 +106,14 @@ inline ScanEvent scanStep(ScannerState& m, std::uint8_t ch, std::uint8_t previou
       if (ch == '=')
         m.state = ScanState::tagValue;
       else
-        m.tagName += one;
+        scanCollect(m.tagName, c, m.overflow, tagNameOverflow);
       return ScanEvent::none;
     case ScanState::tagValue:
       if (ch == '>') {
         m.state = ScanState::plainText;
         return ScanEvent::tagComplete;
       }
-      m.tagValue += one;
+      scanCollect(m.tagValue, c, m.overflow, tagValueOverflow);
       return ScanEvent::none;
     case ScanState::key:
       if (!collectAnnotation) {
@@ -98,13 +123,13 @@ inline ScanEvent scanStep(ScannerState& m, std::uint8_t ch, std::uint8_t previou
       if (ch == '/') {
         m.state = ScanState::analysis;
       } else {
-        m.key += one;
+        scanCollect(m.key, c, m.overflow, keyOverflow);
         if (isAltKeyEnd(ch)) m.state = ScanState::analysis;
       }
       return ScanEvent::none;
     case ScanState::analysis:
       if (ch != '}') {
-        if (collectAnnotation) m.analysis += one;
+        if (collectAnnotation) scanCollect(m.analysis, c, m.overflow, analysisOverflow);
         return ScanEvent::none;
       }
       break;
@@ -119,6 +144,20 @@ inline ScanEvent scanStep(ScannerState& m, std::uint8_t ch, std::uint8_t previou
     m.groupFlag = false;
   }
   return ScanEvent::wordComplete;
+}
+
+// Takes text into the buffer of the current state as scanStep would one
+// character at a time, for a reader that knows that no character of it
+// changes the state (and that it is not in plain text, where nothing is
+// gathered). Returns how many characters the buffer kept.
+inline std::size_t scanCollectRun(ScannerState& m, std::string_view text) {
+  switch (m.state) {
+    case ScanState::tagName: return scanCollect(m.tagName, text, m.overflow, tagNameOverflow);
+    case ScanState::tagValue: return scanCollect(m.tagValue, text, m.overflow, tagValueOverflow);
+    case ScanState::key: return scanCollect(m.key, text, m.overflow, keyOverflow);
+    case ScanState::analysis: return scanCollect(m.analysis, text, m.overflow, analysisOverflow);
+    default: return 0;
+  }
 }
 
 // The same over a buffer of count bytes: steps the character at the 1-based

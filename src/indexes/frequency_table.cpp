@@ -6,6 +6,7 @@
 
 #include "corpus/corpus_tables.h"
 #include "indexes/index_displays.h"
+#include "indexes/index_export.h"
 #include "output/report.h"
 #include "output/viewer.h"
 #include "platform/codepage.h"
@@ -67,7 +68,9 @@ std::vector<std::string> Freq_Lines() {
 void Freq_Table() {
   ProgramState& s = programState();
   ReportState& r = reportState();
-  Out_Describe(frequencyTableReport, Index_ReportSource());
+  ReportSource source = Index_ReportSource();
+  source.exportRows = Freq_ExportRows;
+  Out_Describe(frequencyTableReport, source);
   s.opOk = true;
   Sta_Load();
   if (!s.opOk || s.backToMenu) {

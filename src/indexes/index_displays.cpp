@@ -8,6 +8,7 @@
 #include "corpus/block_reader.h"
 #include "corpus/corpus_tables.h"
 #include "corpus/file_access.h"
+#include "indexes/index_export.h"
 #include "output/report.h"
 #include "output/viewer.h"
 #include "platform/codepage.h"
@@ -238,13 +239,13 @@ void Ask_StartWord() {
   const bool whole = askYesNo(2, 1, cp437("Voulez-vous tout l'index"), false);
   if (s.backToMenu) return;
   const std::string alp = indexFileName("ALP");
+  listing.startWord.clear();
   if (whole) {
     resetIndexState();
     Text_Open(alp);
     Text_SetPos(1);
     return;
   }
-  listing.startWord.clear();
   const std::string prompt = cp437("A partir du mot : ");
   Screen_GotoXY(2, 3);
   Screen_Write(prompt);
@@ -309,7 +310,7 @@ void Index_PartTitle(std::string_view title) {
 void Index_Alphabetical() {
   ProgramState& s = state();
   ReportState& r = reportState();
-  Out_Describe(alphabeticalIndexReport, Index_ReportSource());
+  Out_Describe(alphabeticalIndexReport, Index_ExportSource());
   startListing();
   const std::string alp = indexFileName("ALP");
   if (!File_Exists(alp)) {
@@ -355,7 +356,7 @@ void Index_Hierarchical() {
   ReportState& r = reportState();
   // Entry 10: the specific words shown under each word of the HIE file.
   const bool specificWords = s.menuChoice == 10;
-  Out_Describe(specificWords ? specificWordsIndexReport : hierarchicalIndexReport, Index_ReportSource());
+  Out_Describe(specificWords ? specificWordsIndexReport : hierarchicalIndexReport, Index_ExportSource());
   startListing();
   if (!loadStatistics()) return;
   const std::string hie = indexFileName("HIE");
@@ -435,7 +436,7 @@ void Index_Hierarchical() {
 void Index_Common() {
   ProgramState& s = state();
   ReportState& r = reportState();
-  Out_Describe(commonWordsReport, Index_ReportSource());
+  Out_Describe(commonWordsReport, Index_ExportSource());
   if (s.partCount == 1) {
     messageBox(onePartText());
     return;
@@ -480,7 +481,7 @@ void Index_Common() {
 void Index_PartAlphabetical() {
   ProgramState& s = state();
   ReportState& r = reportState();
-  Out_Describe(partAlphabeticalReport, Index_ReportSource());
+  Out_Describe(partAlphabeticalReport, Index_ExportSource());
   if (s.partCount == 1) {
     messageBox(onePartText());
     return;
@@ -546,7 +547,7 @@ void Index_PartAlphabetical() {
 void Index_PartHierarchical() {
   ProgramState& s = state();
   ReportState& r = reportState();
-  Out_Describe(partHierarchicalReport, Index_ReportSource());
+  Out_Describe(partHierarchicalReport, Index_ExportSource());
   if (s.partCount == 1) {
     messageBox(onePartText());
     return;

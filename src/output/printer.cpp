@@ -1,5 +1,6 @@
 #include "output/printer.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "corpus/block_reader.h"
@@ -39,6 +40,33 @@ void interrupted(bool& printerOn) {
   programState().stopRequested = true;
 }
 
+// The encoding variable of device n, then the one of every device.
+std::string encodingOf(std::uint8_t n) {
+  const std::string names[] = {"SERMOTA_PRINTER" + std::to_string(n) + "_ENCODING", "SERMOTA_PRINTER_ENCODING"};
+  for (const std::string& name : names) {
+    const char* value = std::getenv(name.c_str());
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return {};
+}
+
+bool namesUtf8(std::string value) {
+  for (char& c : value) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return value == "utf-8" || value == "utf8";
+}
+
+// One byte of the program's text as the device takes it: itself, or in a
+// UTF-8 device the encoding of its character, control bytes (CR, LF, form
+// feed) left as they are. False as soon as a byte did not get there.
+bool sendByte(std::uint8_t byte) {
+  if (!printer.utf8 || byte < 0x20 || byte == 0x7F) return Port_WriteByte(byte);
+  std::string encoded;
+  appendUtf8(encoded, cp437ToUnicode[byte]);
+  for (char c : encoded)
+    if (!Port_WriteByte(static_cast<std::uint8_t>(c))) return false;
+  return true;
+}
+
 bool anyMarks() {
   for (int s = 1; s <= 3; ++s)
     if (!printer.selectionMarks[static_cast<std::size_t>(s)].on.empty() ||
@@ -60,12 +88,13 @@ bool Printer_Open(std::uint8_t n) {
   // A device left open by an interrupted run is closed first.
   if (printer.deviceOpen) Printer_Close();
   printer.deviceOpen = Port_Open(n, defaultDeviceFile(n));
+  printer.utf8 = namesUtf8(encodingOf(n));
   return printer.deviceOpen;
 }
 
 void Printer_Char(bool& printerOn, std::uint8_t byte) {
   if (!printerOn) return;
-  printerOn = Port_WriteByte(byte);
+  printerOn = sendByte(byte);
   if (!printerOn) interrupted(printerOn);
 }
 
@@ -121,7 +150,10 @@ bool Printer_Setup() {
     Screen_GotoXY(10, 10);
     Screen_ClearEol();
     std::string where = Port_Destination(number, defaultDeviceFile(number));
-    if (where.size() > 55) where = "..." + where.substr(where.size() - 52);
+    const std::string encoding = namesUtf8(encodingOf(number)) ? " (UTF-8)" : "";
+    const std::size_t room = 55 - encoding.size();
+    if (where.size() > room) where = "..." + where.substr(where.size() - (room - 3));
+    where += encoding;
     Screen_Write(cp437("Destination : ") + cp437(where));
   };
 

@@ -8,7 +8,10 @@
 //
 // Where the bytes of device n go is decided by the host side
 // (platform/printer_port.h): the command or file named by SERMOTA_PRINTERn or
-// SERMOTA_PRINTER, by default the file LPTn.txt of the start directory.
+// SERMOTA_PRINTER, by default the file LPTn.txt of the start directory. A
+// device receives code page 437, or UTF-8 when SERMOTA_PRINTERn_ENCODING (or
+// SERMOTA_PRINTER_ENCODING for every device) is utf-8: each character is
+// then written in UTF-8, and CR, LF and form feed stay single bytes.
 #pragma once
 
 #include <array>
@@ -27,6 +30,9 @@ struct PrinterMarks {
 struct PrinterState {
   std::uint8_t printerNumber = 1;  // the n of "LPT" + n, 1..9
   bool deviceOpen = false;         // Printer_Open succeeded and Printer_Close has not run
+  // The open device takes UTF-8 (SERMOTA_PRINTERn_ENCODING, else
+  // SERMOTA_PRINTER_ENCODING, is utf-8) rather than code page 437.
+  bool utf8 = false;
   // Marks of selections 1..3 (index 0 unused); empty at start-up.
   std::array<PrinterMarks, 4> selectionMarks{};
   // The pair in force: set to a selection's marks while one of its words is
@@ -39,7 +45,8 @@ PrinterState& printerState();
 // Closes the device if open and puts every field back (tests).
 void resetPrinter();
 
-// Opens device "LPT" + n for writing. False, with nothing shown, on failure.
+// Opens device "LPT" + n for writing, in the encoding its variable names.
+// False, with nothing shown, on failure.
 bool Printer_Open(std::uint8_t n);
 // Sends one byte while printerOn holds; on failure shows "Impression
 // interrompue !", closes the file being read by blocks and sets backToMenu.

@@ -122,6 +122,13 @@ void Out_FreeLines() {
 }
 
 void Out_NewLine() {
+  if (report.capture) {
+    emptyLine(report.captureLine);
+    report.captureLine.text = leftMargin;
+    report.currentLine = &report.captureLine;
+    report.column = std::ssize(leftMargin);
+    return;
+  }
   if (programState().printMode) {
     report.lineText.clear();
   } else {
@@ -134,7 +141,10 @@ void Out_NewLine() {
 void Out_Text(std::string_view text) {
   const ProgramState& ps = programState();
   std::string cleaned = report.source.cleanForDisplay ? report.source.cleanForDisplay(text) : std::string(text);
-  if (ps.printMode) {
+  if (report.capture) {
+    report.captureLine.text += cleaned;
+    report.captureText += cleaned;
+  } else if (ps.printMode) {
     const PrinterState& p = printerState();
     report.lineText += p.printMarkOn.view();
     report.lineText += cleaned;
@@ -149,7 +159,7 @@ void Out_Text(std::string_view text) {
 }
 
 void Out_SetLine(std::string_view text, std::uint8_t attr) {
-  if (programState().printMode) {
+  if (programState().printMode && !report.capture) {
     report.lineText = text;
     report.column = std::ssize(report.lineText.view());
     return;
@@ -167,6 +177,11 @@ void Out_ShowLine(const ResultLine& line) { writeInRow(line.text.view(), line.at
 void Out_EndLine() {
   ProgramState& ps = programState();
   ViewerState& v = viewerState();
+  if (report.capture) {
+    if (!report.captureText.empty() && report.captureText.back() != ' ') report.captureText += ' ';
+    Out_NewLine();
+    return;
+  }
   if (ps.printMode) {
     if (!dropsLine(report.lineText.view())) Out_Line(report.lineText.view());
     if (!ps.stopRequested && report.memoryOk) Out_NewLine();
@@ -194,7 +209,9 @@ void Out_EndLine() {
 void Out_Line(std::string_view text) {
   ProgramState& ps = programState();
   if (ps.backToMenu) return;
-  if (ps.printMode) {
+  if (report.capture) {
+    // counted below, nothing written
+  } else if (ps.printMode) {
     if (ps.printerOn) Printer_Text(ps.printerOn, text);
     if (ps.printerOn) Out_Advance(1);
   } else {
@@ -257,7 +274,7 @@ void pauseForViewer(bool atEnd) {
 
 void Out_Advance(std::int64_t n) {
   const ProgramState& ps = programState();
-  if (ps.backToMenu || n < 1) return;
+  if (ps.backToMenu || n < 1 || report.capture) return;
   for (std::int64_t row = 0; row < n; ++row) {
     // The viewer of an earlier row may have ended the report.
     if (ps.backToMenu) return;
@@ -274,7 +291,7 @@ void Out_Advance(std::int64_t n) {
 
 void Out_Cell(std::string_view word) {
   ProgramState& ps = programState();
-  if (ps.backToMenu) return;
+  if (ps.backToMenu || report.capture) return;
   ++report.cellNo;
   std::int64_t gap = 24 - std::ssize(word) - std::ssize(report.lineText.view());
   int cells = 1;
@@ -355,12 +372,18 @@ void Out_PageMark(std::int32_t page, std::int32_t first, std::int32_t last, std:
 }
 
 void Out_Status(std::string_view text) {
+  if (report.capture) return;
   const ProgramState& ps = programState();
   BString<resultLineWidth> line;
   if (!text.empty()) {
-    line = " * * * * * * * ";
+    // A long text keeps its frames whole on both sides, with fewer stars.
+    int stars = 7;
+    while (stars > 0 && 2 * (2 * stars + 1) + std::ssize(text) > resultLineWidth) --stars;
+    std::string frame = " ";
+    for (int i = 0; i < stars; ++i) frame += "* ";
+    line = frame;
     line += text;
-    line += " * * * * * * * ";
+    line += frame;
   } else {
     line = spaces(76);
   }
@@ -377,11 +400,13 @@ void Out_Status(std::string_view text) {
 }
 
 void Out_Message(std::string_view text) {
+  if (report.capture) return;
   Out_Status(text);
   if (!text.empty()) programState().endReached = true;
 }
 
 void Out_ClearKeys() {
+  if (report.capture) return;
   const int x = Screen_WhereX(), y = Screen_WhereY();
   menuKeyBar(true);
   Screen_GotoXY(x, y);
@@ -397,6 +422,7 @@ void Out_Searching() {
 void Out_Begin() {
   ProgramState& ps = programState();
   viewerState().oneMoreLine = false;
+  if (report.capture) return;
   if (!ps.printMode) {
     Screen_Clear();
     return;
@@ -419,6 +445,7 @@ void Out_Begin() {
 
 void Out_End() {
   ProgramState& ps = programState();
+  if (report.capture) return;
   if (ps.printMode) {
     pageBreak();
     if (!ps.printerOn) return;
@@ -428,7 +455,7 @@ void Out_End() {
   }
   ps.endReached = true;
   if (report.memoryOk) {
-    Out_Status(report.kind.endText);
+    Out_Status(report.source.endText ? report.source.endText() : std::string(report.kind.endText));
   } else {
     Out_Status(cp437("Pas assez de mémoire"));
   }

@@ -31,6 +31,8 @@
 
 #include "platform/bstring.h"
 
+struct ExportTable;
+
 inline constexpr int resultLineWidth = 78;
 // Heap a stored line costs, as the memory reserve counts it.
 inline constexpr std::int64_t resultLineCost = 165;
@@ -86,6 +88,14 @@ struct ReportSource {
   bool (*atEnd)() = nullptr;
   // The page of the text on the screen, for the help key (0: none).
   std::int32_t (*pageOnScreen)() = nullptr;
+  // The end text when it tells what the report found (code page 437). Null:
+  // the kind's endText.
+  std::string (*endText)() = nullptr;
+  // Walks every entry of the report, from its first to its last, into the
+  // table (output/export.h), leaving the report in progress, the screen and
+  // the reading where they were. False when a file operation failed (its
+  // code kept for the message). Null: the report cannot be exported.
+  bool (*exportRows)(ExportTable& table) = nullptr;
 };
 
 // The state of the one report in progress.
@@ -126,6 +136,16 @@ struct ReportState {
   // Heap the stored lines may take, and what they take now.
   std::int64_t resultMemory = defaultResultMemory;
   std::int64_t resultMemoryUsed = 0;
+
+  // The report is being written again for an export: nothing is drawn,
+  // stored or printed, no page is handed to the viewer and no status text is
+  // shown. The lines are built in captureLine alone, as on the screen (so
+  // that the columns, and what depends on them, are the same), and every
+  // piece appended by Out_Text gathers in captureText, a line end counting
+  // as one space.
+  bool capture = false;
+  ResultLine captureLine;
+  std::string captureText;
 };
 
 ReportState& reportState();
@@ -189,7 +209,8 @@ void Out_ColumnHeader();
 void Out_PageMark(std::int32_t page, std::int32_t firstPage, std::int32_t lastPage, std::string_view reference);
 
 // Status texts on row 23 of the whole screen, from column 2, centred in
-// centreWidth between two frames of seven stars; an empty text blanks it.
+// centreWidth between two frames of seven stars (fewer for a text too long
+// for seven to fit in 78 characters); an empty text blanks it.
 // The row is blanked up to column 77 around the text; the current zone and the
 // cursor stay as they were.
 void Out_Status(std::string_view text);

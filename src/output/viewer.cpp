@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "output/export.h"
 #include "output/report.h"
 #include "platform/keyboard.h"
 #include "platform/text_screen.h"
@@ -27,6 +28,21 @@ bool canGoBack() { return reportState().source.goBackEntries != nullptr; }
 
 void parkCursor() { Screen_GotoXY(78, 21); }
 
+// The report can be written to a file, and is shown on the screen.
+bool exportable() { return reportState().source.exportRows != nullptr && !programState().printMode; }
+
+void drawKeyBar() { viewerKeyBar(exportable()); }
+
+// F8: the whole report into a file; the page stays as it is.
+void exportReport() {
+  if (!exportable()) return;
+  const int zone = currentZone();
+  Export_Report();
+  if (currentZone() != zone) selectZone(zone);
+  drawKeyBar();
+  parkCursor();
+}
+
 // Shows a stored line on the cursor's row and moves to the next row.
 void drawRow(const ResultLine& line) {
   Out_ShowLine(line);
@@ -49,7 +65,7 @@ void runHelp() {
   const ReportSource& source = reportState().source;
   h.help(source.pageOnScreen ? source.pageOnScreen() : 0);
   if (currentZone() != zone) selectZone(zone);
-  viewerKeyBar();
+  drawKeyBar();
   ps.backToMenu = false;
   parkCursor();
 }
@@ -201,7 +217,7 @@ void resetViewer() { viewer = ViewerState{}; }
 
 void Viewer_Run() {
   ProgramState& ps = programState();
-  viewerKeyBar();
+  drawKeyBar();
   flushKeyboard();
   parkCursor();
   const std::int64_t countOnEntry = reportState().lineCount;
@@ -213,6 +229,9 @@ void Viewer_Run() {
     switch (key.bytes[1]) {
       case scanF1:
         runHelp();
+        break;
+      case scanF8:
+        exportReport();
         break;
       case scanF2:
       case scanPgDn:

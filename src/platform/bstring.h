@@ -27,6 +27,12 @@ class BString {
     if (text_.size() < N) text_.append(s.substr(0, N - text_.size()));
   }
   BString& operator+=(std::string_view s) { append(s); return *this; }
+  // Appends one character; false (and nothing appended) when the text is full.
+  bool push(char c) {
+    if (text_.size() >= N) return false;
+    text_.push_back(c);
+    return true;
+  }
   void clear() { text_.clear(); }
 
   const std::string& str() const { return text_; }

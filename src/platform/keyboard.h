@@ -14,6 +14,7 @@ inline constexpr std::uint8_t keyEsc = 27;
 inline constexpr std::uint8_t scanF1 = 59;
 inline constexpr std::uint8_t scanF2 = 60;
 inline constexpr std::uint8_t scanF3 = 61;
+inline constexpr std::uint8_t scanF8 = 66;
 inline constexpr std::uint8_t scanF10 = 68;  // F4..F9 are 62..67
 inline constexpr std::uint8_t scanHome = 71;
 inline constexpr std::uint8_t scanUp = 72;

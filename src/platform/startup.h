@@ -9,6 +9,9 @@
 // otherwise the terminal. False, with a French
 // message in error, when the key file cannot be used or there is no terminal.
 bool Platform_Start(int argc, char** argv, std::string& error);
+// The in-memory screen with no key to read, for a run that writes its
+// results to the standard output and shows nothing.
+void Platform_StartWithoutScreen();
 // Command-line argument n (1 = the first after the program name); empty when absent.
 std::string Platform_Argument(int n);
 // Current directory of the process, without a trailing separator.

@@ -2,18 +2,47 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
 
 #include "analysis_codes.h"
 
 namespace {
 
-using State = TlmMachine::State;
+using State = ScanState;
 
-// Characters that end a visible word (besides sentence ends).
-bool isWordBoundary(unsigned char c) {
-  return c == ' ' || c == 0xFF || c == ')' || c == ',' || c == ';' || c == '\r' || c == '\n' ||
-         c == '!' || c == '.' || c == ':' || c == '?' || c == '|' || c == 0xA8 || c == 0xAD;
+// What ends the visible form of the next annotated word in plain text,
+// besides a sentence end: the program's word breaks and the line ends.
+bool endsVisibleForm(unsigned char c) { return isWordBreak(c) || c == '\r' || c == '\n'; }
+
+// A buffer of the scanner as the checks read it: with the first character
+// it dropped (then in scratch), so that a text one past the limit shows as
+// too long.
+std::string_view checkedText(const TlmMachine& m, std::string_view kept, std::uint8_t bit, std::string& scratch) {
+  if (!(m.scanner.overflow & bit)) return kept;
+  scratch.assign(kept);
+  scratch += m.dropped[static_cast<std::size_t>(std::countr_zero(bit))];
+  return scratch;
+}
+
+// Keeps c as the dropped character of the buffers whose overflow bits the
+// last step set.
+void noteDropped(TlmMachine& m, std::uint8_t overflowBefore, unsigned char c) {
+  const auto fresh = static_cast<unsigned>(m.scanner.overflow & ~overflowBefore);
+  for (std::size_t b = 0; b < m.dropped.size(); ++b)
+    if (fresh & (1u << b)) m.dropped[b] = static_cast<char>(c);
+}
+
+void clearTag(ScannerState& sc) {
+  sc.tagName.clear();
+  sc.tagValue.clear();
+  sc.overflow &= static_cast<std::uint8_t>(~(tagNameOverflow | tagValueOverflow));
+}
+
+void clearAnnotation(ScannerState& sc) {
+  sc.key.clear();
+  sc.analysis.clear();
+  sc.overflow &= static_cast<std::uint8_t>(~(keyOverflow | analysisOverflow));
 }
 
 std::string show(std::string_view s) { return "« " + std::string(s) + " »"; }
@@ -102,24 +131,28 @@ void endSentence(CorpusScan& s, PrepFaults& f) {
 void applyTag(CorpusScan& s, PrepFaults& f) {
   TlmMachine& m = s.machine;
   const std::int64_t line = m.tagLine, column = m.tagColumn;
-  if (m.name.size() > 80) fault(s, f, line, column, "nom de balise de plus de 80 caractères");
-  if (m.value.size() > 80) fault(s, f, line, column, "valeur de balise de plus de 80 caractères");
-  if (!s.parts.key.empty() && m.name == s.parts.key) {
+  std::string nameScratch, valueScratch;
+  const std::string name(checkedText(m, m.scanner.tagName, tagNameOverflow, nameScratch));
+  const std::string value(checkedText(m, m.scanner.tagValue, tagValueOverflow, valueScratch));
+  clearTag(m.scanner);
+  if (name.size() > maxTagText) fault(s, f, line, column, "nom de balise de plus de 80 caractères");
+  if (value.size() > maxTagText) fault(s, f, line, column, "valeur de balise de plus de 80 caractères");
+  if (!s.parts.key.empty() && name == s.parts.key) {
     m.currentPart = 0;
     for (std::size_t p = 0; p < s.parts.parts.size(); ++p)
-      if (s.parts.parts[p].value == m.value) {
+      if (s.parts.parts[p].value == value) {
         m.currentPart = p + 1;
         break;
       }
     if (m.currentPart == 0)
       fault(s, f, line, column,
-            "la balise de partie " + show("<" + m.name + "=" + m.value + ">") +
+            "la balise de partie " + show("<" + name + "=" + value + ">") +
                 " ne nomme aucune partie de la table des parties");
   }
   int number = 0;
-  if (m.name == "Epg") {
-    if (!parseTagNumber(m.value, number) || number <= 0) {
-      fault(s, f, line, column, "numéro de page " + show(m.value) + " invalide (entier de 1 à 32767)");
+  if (name == "Epg") {
+    if (!parseTagNumber(value, number) || number <= 0) {
+      fault(s, f, line, column, "numéro de page " + show(value) + " invalide (entier de 1 à 32767)");
     } else {
       if (number < m.lastPage)
         fault(s, f, line, column,
@@ -130,26 +163,27 @@ void applyTag(CorpusScan& s, PrepFaults& f) {
       m.currentPage = number;
       m.lastPage = number;
     }
-  } else if (m.name == "Elg") {
-    if (!parseTagNumber(m.value, number))
-      fault(s, f, line, column, "numéro de ligne " + show(m.value) + " invalide (entier de -32768 à 32767)");
-  } else if (m.name == "Erf") {
-    if (m.value.size() < 4)
+  } else if (name == "Elg") {
+    if (!parseTagNumber(value, number))
+      fault(s, f, line, column, "numéro de ligne " + show(value) + " invalide (entier de -32768 à 32767)");
+  } else if (name == "Erf") {
+    if (value.size() < 4)
       fault(s, f, line, column,
-            "descripteur de référence " + show(m.value) + " de moins de 4 caractères");
+            "descripteur de référence " + show(value) + " de moins de 4 caractères");
     else
-      m.descriptor = canonicalDescriptor(m.value);
+      m.descriptor = canonicalDescriptor(value);
   }
-  m.name.clear();
-  m.value.clear();
 }
 
 void completeWord(CorpusScan& s, PrepFaults& f) {
   TlmMachine& m = s.machine;
   const std::int64_t line = m.wordLine, column = m.wordColumn;
   const std::size_t faultsBefore = f.faultCount;
-  bool separatorOnly = !m.key.empty();
-  for (const char ch : m.key) {
+  std::string keyScratch, analysisScratch;
+  const std::string_view key = checkedText(m, m.scanner.key, keyOverflow, keyScratch);
+  const std::string_view analysis = checkedText(m, m.scanner.analysis, analysisOverflow, analysisScratch);
+  bool separatorOnly = !key.empty();
+  for (const char ch : key) {
     const auto c = static_cast<unsigned char>(ch);
     if (!isAltKeyEnd(c)) separatorOnly = false;
   }
@@ -161,7 +195,7 @@ void completeWord(CorpusScan& s, PrepFaults& f) {
     if (m.wordFormOverflow) word.resize(prepMaxIndexWord + 1, '?');
     for (const char c : word) star |= c == '*';
   } else {
-    word.assign(m.key);
+    word.assign(key);
     const std::uint8_t last = word.empty() ? 0 : static_cast<std::uint8_t>(word.back());
     if (isAltKeyEnd(last)) word.pop_back();
     for (char& c : word) {
@@ -169,15 +203,15 @@ void completeWord(CorpusScan& s, PrepFaults& f) {
       star |= c == '*';
     }
   }
-  if (m.key.empty()) fault(s, f, line, column, "annotation sans clé avant « / »");
-  if (m.key.size() > 255) fault(s, f, line, column, "clé de plus de 255 caractères");
-  if (m.analysis.size() > 255) fault(s, f, line, column, "analyse de plus de 255 caractères");
-  if (!separatorOnly && m.analysis.size() <= 255) {
+  if (key.empty()) fault(s, f, line, column, "annotation sans clé avant « / »");
+  if (key.size() > maxAnnotation) fault(s, f, line, column, "clé de plus de 255 caractères");
+  if (analysis.size() > maxAnnotation) fault(s, f, line, column, "analyse de plus de 255 caractères");
+  if (!separatorOnly && analysis.size() <= maxAnnotation) {
     std::size_t position = 0;
-    const std::string why = checkAnalysis(m.analysis, position);
-    if (!why.empty()) fault(s, f, line, column, "analyse " + show(m.analysis) + " : " + why);
+    const std::string why = checkAnalysis(analysis, position);
+    if (!why.empty()) fault(s, f, line, column, "analyse " + show(analysis) + " : " + why);
   }
-  if (!m.key.empty()) {
+  if (!key.empty()) {
     if (word.empty()) {
       fault(s, f, line, column, byForm ? "mot annoté sans forme visible" : "mot d'index vide");
     } else {
@@ -201,32 +235,27 @@ void completeWord(CorpusScan& s, PrepFaults& f) {
 }
 
 void startTag(TlmMachine& m) {
-  m.state = State::tagName;
   m.tagLine = m.line;
   m.tagColumn = m.column;
   m.tagOffset = m.offset;
-  m.name.clear();
-  m.value.clear();
+  clearTag(m.scanner);
 }
 
 void startAnnotation(TlmMachine& m) {
-  m.state = State::key;
-  m.justOpened = true;
   m.wordLine = m.line;
   m.wordColumn = m.column;
   m.wordForm.swap(m.form);
   m.wordFormOverflow = m.formOverflow;
   m.form.clear();
   m.formOverflow = false;
-  m.key.clear();
-  m.analysis.clear();
+  clearAnnotation(m.scanner);
 }
 
+// A byte of plain text that the scanner passed on: neither "<" nor "{", nor
+// a sentence end.
 void plainByte(CorpusScan& s, PrepFaults& f, unsigned char c) {
   TlmMachine& m = s.machine;
   switch (c) {
-    case '<': startTag(m); return;
-    case '{': startAnnotation(m); return;
     case '>':
       fault(s, f, m.line, m.column, "« > » hors d'une balise");
       m.form.clear();
@@ -238,12 +267,7 @@ void plainByte(CorpusScan& s, PrepFaults& f, unsigned char c) {
     case '^': return;  // escapes the next character; not part of the visible word
     default: break;
   }
-  const bool escaped = m.prev == '^';
-  if (isSentenceEnd(c) && !escaped) {
-    endSentence(s, f);
-    m.form.clear();
-    m.formOverflow = false;
-  } else if (isWordBoundary(c) && !escaped) {
+  if (endsVisibleForm(c) && m.prev != '^') {
     m.form.clear();
     m.formOverflow = false;
   } else if (m.form.size() < 64) {
@@ -253,104 +277,126 @@ void plainByte(CorpusScan& s, PrepFaults& f, unsigned char c) {
   }
 }
 
-// One byte through the state machine.
-void scanByte(CorpusScan& s, PrepFaults& f, unsigned char c) {
+// The faults the scanner would read through, seen before it steps c: each
+// is reported, and the scan goes on from plain text. False when the fault
+// uses c up.
+bool checkBeforeStep(CorpusScan& s, PrepFaults& f, unsigned char c) {
   TlmMachine& m = s.machine;
+  ScannerState& sc = m.scanner;
+  switch (sc.state) {
+    case State::tagName:
+    case State::tagValue:
+      if (c == '>' && sc.state == State::tagName) {
+        fault(s, f, m.tagLine, m.tagColumn, "balise sans « = » entre son nom et sa valeur");
+        sc.state = State::plainText;
+        return false;
+      }
+      if (c == '<' || c == '{' || c == '\r' || c == '\n') {
+        fault(s, f, m.tagLine, m.tagColumn, "balise non fermée par « > »");
+        sc.state = State::plainText;
+      }
+      return true;
+    case State::key:
+    case State::analysis:
+      if (c == '}' && sc.state == State::key) {
+        fault(s, f, m.wordLine, m.wordColumn, "annotation sans « / » entre la clé et l'analyse");
+        sc.state = State::plainText;
+        return false;
+      }
+      if (c == '{') {
+        fault(s, f, m.wordLine, m.wordColumn, "annotation non fermée par « } »");
+        sc.state = State::plainText;
+      } else if (c == '\r' || c == '\n') {
+        fault(s, f, m.wordLine, m.wordColumn, "annotation coupée par une fin de ligne");
+        sc.state = State::plainText;
+      } else if (c == '<' || c == '>') {
+        fault(s, f, m.line, m.column,
+              "« < » ou « > » dans une annotation : le lecteur de blocs le prendrait pour une balise");
+      } else if (isSentenceEnd(c) && m.prev != '^') {
+        fault(s, f, m.line, m.column,
+              std::string("fin de phrase « ") + static_cast<char>(c) +
+                  " » dans une annotation : le lecteur de blocs y couperait le texte (écrivez « ^" +
+                  static_cast<char>(c) + " »)");
+      }
+      return true;
+    default:
+      return true;
+  }
+}
+
+// One byte through the scanner and the checks. next is the byte after it,
+// or -1 when there is none. True when the scanner took next as well (the
+// second brace of "{{" or "}}", at the next column of the same line).
+bool scanByte(CorpusScan& s, PrepFaults& f, unsigned char c, int next) {
+  TlmMachine& m = s.machine;
+  ScannerState& sc = m.scanner;
   if (m.sentenceStartPending) {
     m.sentenceStartPending = false;
     m.sentenceOffset = m.offset;
     m.sentenceLine = m.line;
     m.sentenceColumn = m.column;
   }
-  if (m.justOpened) {
-    m.justOpened = false;
-    if (c == '{') {
-      if (m.inGroup) fault(s, f, m.wordLine, m.wordColumn, "« {{ » dans un groupe déjà ouvert");
-      m.inGroup = true;
-      m.groupLine = m.wordLine;
-      m.groupColumn = m.wordColumn;
-      return;
-    }
-  }
-  if (m.justClosed) {
-    m.justClosed = false;
-    if (c == '}') {
-      if (!m.inGroup) fault(s, f, m.line, m.column, "« }} » sans groupe « {{ » ouvert");
-      m.inGroup = false;
-      ++m.sentenceWords;
-      return;
-    }
-    if (!m.inGroup) ++m.sentenceWords;
-  }
-  const bool unescapedEnd = isSentenceEnd(c) && m.prev != '^';
-  switch (m.state) {
-    case State::plainText:
+  if (!checkBeforeStep(s, f, c)) return false;
+  const State before = sc.state;
+  const bool wasInGroup = sc.groupFlag;
+  const std::uint8_t overflowBefore = sc.overflow;
+  bool nextTaken = false;
+  const ScanEvent event = scanStep(sc, c, m.prev, next, nextTaken);
+  if (sc.overflow != overflowBefore) noteDropped(m, overflowBefore, c);
+  switch (event) {
+    case ScanEvent::plainText:
       plainByte(s, f, c);
-      return;
-    case State::tagName:
-    case State::tagValue:
-      if (c == '>' && m.state == State::tagValue) {
-        m.state = State::plainText;
-        applyTag(s, f);
-      } else if (c == '=' && m.state == State::tagName) {
-        m.state = State::tagValue;
-      } else if (c == '>') {
-        fault(s, f, m.tagLine, m.tagColumn, "balise sans « = » entre son nom et sa valeur");
-        m.state = State::plainText;
-      } else if (c == '<' || c == '{' || c == '\r' || c == '\n') {
-        fault(s, f, m.tagLine, m.tagColumn, "balise non fermée par « > »");
-        m.state = State::plainText;
-        plainByte(s, f, c);
-      } else {
-        std::string& text = m.state == State::tagName ? m.name : m.value;
-        if (text.size() <= 80) text += static_cast<char>(c);
-      }
-      return;
-    case State::key:
-    case State::analysis:
-      if (c == '}' && m.state == State::analysis) {
-        m.state = State::plainText;
-        completeWord(s, f);
-        m.justClosed = true;
-        return;
-      }
-      if (c == '/' && m.state == State::key) {
-        m.state = State::analysis;
-        return;
-      }
-      if (c == '}') {
-        fault(s, f, m.wordLine, m.wordColumn, "annotation sans « / » entre la clé et l'analyse");
-        m.state = State::plainText;
-        return;
-      }
-      if (c == '{') {
-        fault(s, f, m.wordLine, m.wordColumn, "annotation non fermée par « } »");
-        startAnnotation(m);
-        return;
-      }
-      if (c == '\r' || c == '\n') {
-        fault(s, f, m.wordLine, m.wordColumn, "annotation coupée par une fin de ligne");
-        m.state = State::plainText;
-        plainByte(s, f, c);
-        return;
-      }
-      if (c == '<' || c == '>') {
-        fault(s, f, m.line, m.column,
-              "« < » ou « > » dans une annotation : le lecteur de blocs le prendrait pour une balise");
-      } else if (unescapedEnd) {
-        fault(s, f, m.line, m.column,
-              std::string("fin de phrase « ") + static_cast<char>(c) +
-                  " » dans une annotation : le lecteur de blocs y couperait le texte (écrivez « ^" +
-                  static_cast<char>(c) + " »)");
-      }
-      if (m.state == State::key) {
-        if (m.key.size() <= 255) m.key += static_cast<char>(c);
-        if (isAltKeyEnd(c)) m.state = State::analysis;
-      } else if (m.analysis.size() <= 255) {
-        m.analysis += static_cast<char>(c);
-      }
-      return;
+      break;
+    case ScanEvent::sentenceEnd:
+      endSentence(s, f);
+      m.form.clear();
+      m.formOverflow = false;
+      break;
+    case ScanEvent::tagComplete:
+      applyTag(s, f);
+      break;
+    case ScanEvent::wordComplete:
+      completeWord(s, f);
+      if (!sc.groupFlag) ++m.sentenceWords;  // the words of a group count once, at its "}}"
+      break;
+    case ScanEvent::none:
+      if (before == State::plainText && sc.state == State::tagName) startTag(m);
+      if (before == State::plainText && sc.state == State::key) startAnnotation(m);
+      break;
   }
+  if (!nextTaken || s.stopped) return nextTaken;
+  if (event == ScanEvent::wordComplete) {
+    if (!wasInGroup) fault(s, f, m.line, m.column + 1, "« }} » sans groupe « {{ » ouvert");
+  } else {
+    if (wasInGroup) fault(s, f, m.wordLine, m.wordColumn, "« {{ » dans un groupe déjà ouvert");
+    m.groupLine = m.wordLine;
+    m.groupColumn = m.wordColumn;
+  }
+  return true;
+}
+
+// The byte c at the current place, and the one after it when the scanner
+// takes it; true in that case.
+bool feedByte(CorpusScan& s, PrepFaults& f, unsigned char c, int next) {
+  TlmMachine& m = s.machine;
+  ++m.column;
+  checkByte(s, f, c);
+  const bool nextTaken = scanByte(s, f, c, next);
+  m.prev = c;
+  if (c == '\n') {
+    endLine(s, f);
+    ++m.line;
+    m.column = 0;
+  }
+  ++m.offset;
+  if (nextTaken) {
+    const auto second = static_cast<unsigned char>(next);
+    ++m.column;
+    checkByte(s, f, second);
+    m.prev = second;
+    ++m.offset;
+  }
+  return nextTaken;
 }
 
 }  // namespace
@@ -366,18 +412,18 @@ void beginScan(CorpusScan& scan, const PrepPartTable& parts, std::string fileNam
 
 namespace {
 
-// Bytes that nothing but the collection of the current text cares about,
-// in each of the states plain (1), key (2) and analysis (4): printable
-// ASCII except the characters that change the state, end a sentence or a
-// visible word, or escape the next one.
+// Bytes that none of the checks cares about in each of the states plain
+// (1), key (2) and analysis (4): printable ASCII except what changes the
+// state, ends a sentence or a visible word, escapes the next byte, or is a
+// fault there.
 struct OrdinaryBytes {
   std::array<std::uint8_t, 256> mask{};
   OrdinaryBytes() {
-    for (int c = 0x21; c < 0x7F; ++c) mask[static_cast<std::size_t>(c)] = 1 | 2 | 4;
-    for (const unsigned char c : std::string_view("<>{}^!.:?|")) mask[c] = 0;
-    for (const unsigned char c : std::string_view("),;")) mask[c] &= 2 | 4;
-    mask['/'] &= 1 | 4;
-    mask[' '] = 2 | 4;
+    for (unsigned c = 0x20; c < 0x7F; ++c) {
+      const auto b = static_cast<unsigned char>(c);
+      if (b == '<' || b == '>' || b == '{' || b == '}' || b == '^' || isSentenceEnd(b)) continue;
+      mask[b] = static_cast<std::uint8_t>((endsVisibleForm(b) ? 0 : 1) | (b == '/' ? 0 : 2) | 4);
+    }
   }
 };
 
@@ -392,10 +438,25 @@ std::uint8_t stateBit(State st) {
   }
 }
 
-void appendCapped(std::string& text, const char* data, std::size_t n, std::size_t cap, bool* overflow) {
-  const std::size_t room = text.size() < cap ? cap - text.size() : 0;
-  text.append(data, std::min(n, room));
-  if (n > room && overflow) *overflow = true;
+// The ordinary bytes [from, to) of data: visible form in plain text, or
+// taken by the scanner into the key or the analysis.
+void scanOrdinaryRun(TlmMachine& m, const unsigned char* data, std::size_t from, std::size_t to) {
+  ScannerState& sc = m.scanner;
+  const std::string_view run(reinterpret_cast<const char*>(data + from), to - from);
+  if (sc.state == State::plainText) {
+    const std::size_t room = m.form.size() < 64 ? 64 - m.form.size() : 0;
+    m.form.append(run.substr(0, room));
+    if (run.size() > room) m.formOverflow = true;
+  } else {
+    const std::uint8_t overflowBefore = sc.overflow;
+    const std::size_t kept = scanCollectRun(sc, run);
+    if (sc.overflow != overflowBefore) noteDropped(m, overflowBefore, static_cast<unsigned char>(run[kept]));
+  }
+  if (m.utf8Pending) m.lineUtf8Broken = true;
+  m.utf8Pending = 0;
+  m.column += static_cast<std::int64_t>(to - from);
+  m.offset += static_cast<std::int64_t>(to - from);
+  m.prev = data[to - 1];
 }
 
 }  // namespace
@@ -414,59 +475,55 @@ void beginSegmentScan(CorpusScan& scan, const PrepPartTable& parts, std::string 
 
 void scanChunk(CorpusScan& s, std::string_view bytes, PrepFaults& f) {
   TlmMachine& m = s.machine;
-  const char* data = bytes.data();
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
   std::size_t i = 0;
+  if (m.held >= 0 && n > 0) {
+    if (s.stopped) return;
+    const auto c = static_cast<unsigned char>(m.held);
+    m.held = -1;
+    if (feedByte(s, f, c, data[0])) i = 1;
+  }
   while (i < n) {
     if (s.stopped) return;
-    // A run of ordinary bytes is collected at once.
-    const std::uint8_t bit = stateBit(m.state);
-    if (bit && !m.justOpened && !m.justClosed && !m.sentenceStartPending && m.prev != '^' &&
-        (ordinaryBytes.mask[static_cast<unsigned char>(data[i])] & bit)) {
+    const std::uint8_t bit = stateBit(m.scanner.state);
+    if (bit && !m.sentenceStartPending && m.prev != '^' && (ordinaryBytes.mask[data[i]] & bit)) {
       std::size_t j = i + 1;
-      while (j < n && (ordinaryBytes.mask[static_cast<unsigned char>(data[j])] & bit)) ++j;
-      const std::size_t len = j - i;
-      if (m.state == State::plainText) appendCapped(m.form, data + i, len, 64, &m.formOverflow);
-      else if (m.state == State::key) appendCapped(m.key, data + i, len, 256, nullptr);
-      else appendCapped(m.analysis, data + i, len, 256, nullptr);
-      if (m.utf8Pending) m.lineUtf8Broken = true;
-      m.utf8Pending = 0;
-      m.column += static_cast<std::int64_t>(len);
-      m.offset += static_cast<std::int64_t>(len);
-      m.prev = static_cast<unsigned char>(data[j - 1]);
+      while (j < n && (ordinaryBytes.mask[data[j]] & bit)) ++j;
+      scanOrdinaryRun(m, data, i, j);
       i = j;
       continue;
     }
-    const auto c = static_cast<unsigned char>(data[i++]);
-    ++m.column;
-    checkByte(s, f, c);
-    scanByte(s, f, c);
-    m.prev = c;
-    if (c == '\n') {
-      endLine(s, f);
-      ++m.line;
-      m.column = 0;
+    const unsigned char c = data[i++];
+    // A brace may pair with the first byte of the next chunk.
+    if (i == n && (c == '{' || c == '}')) {
+      m.held = c;
+      return;
     }
-    ++m.offset;
+    if (feedByte(s, f, c, i < n ? data[i] : -1)) ++i;
   }
 }
 
 void endScan(CorpusScan& s, PrepFaults& f) {
   TlmMachine& m = s.machine;
+  if (m.held >= 0 && !s.stopped) {
+    const auto c = static_cast<unsigned char>(m.held);
+    m.held = -1;
+    feedByte(s, f, c, -1);
+  }
   if (s.stopped) {
     // Kept even when the list is full: it says why the list ends.
     ++f.faultCount;
     f.faults.push_back({s.fileName, m.line, 0, "trop de défauts : lecture du texte arrêtée"});
     return;
   }
-  if (m.justClosed && !m.inGroup) ++m.sentenceWords;
-  m.justClosed = false;
   endLine(s, f);
-  if (m.state == State::tagName || m.state == State::tagValue)
+  const State state = m.scanner.state;
+  if (state == State::tagName || state == State::tagValue)
     fault(s, f, m.tagLine, m.tagColumn, "fin du texte dans une balise");
-  else if (m.state == State::key || m.state == State::analysis)
+  else if (state == State::key || state == State::analysis)
     fault(s, f, m.wordLine, m.wordColumn, "fin du texte dans une annotation");
-  if (m.inGroup) fault(s, f, m.groupLine, m.groupColumn, "groupe « {{ » jamais fermé par « }} »");
+  if (m.scanner.groupFlag) fault(s, f, m.groupLine, m.groupColumn, "groupe « {{ » jamais fermé par « }} »");
   if (m.wordsSinceSentenceEnd > 0)
     fault(s, f, m.sentenceLine, m.sentenceColumn,
           std::to_string(m.wordsSinceSentenceEnd) +

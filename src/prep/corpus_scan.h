@@ -1,9 +1,10 @@
-// One pass over an annotated text (.TLM) with the program's character state
-// machine: plain text, tags <name=value>, annotated words form{key/analysis},
-// groups {{ }}, sentence ends and their ^ escape. The pass counts every
-// annotated word under its index word in the part in force, records the
-// page tags and the reference descriptors, and reports every fault that
-// would make the program read the text differently from what it says.
+// One pass over an annotated text (.TLM) with the program's annotated-text
+// scanner (format/annotated_scanner.h): plain text, tags <name=value>,
+// annotated words form{key/analysis}, groups {{ }}, sentence ends and their ^
+// escape. The pass counts every annotated word under its index word in the
+// part in force, records the page tags and the reference descriptors, and
+// reports every fault that would make the program read the text differently
+// from what it says, then goes on from plain text.
 #pragma once
 
 #include <array>
@@ -12,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "format/annotated_scanner.h"  // ScanState, canonicalDescriptor, parseTagNumber
+#include "format/annotated_scanner.h"  // ScannerState, scanStep, canonicalDescriptor, parseTagNumber
 #include "part_table.h"
 #include "prep_fault.h"
 #include "word_table.h"
@@ -37,16 +38,16 @@ struct PageTag {
   int descriptor = 110;     // the reference descriptor in force just before it (canonical number)
 };
 
-// State of the character state machine between two bytes.
+// State of the pass between two bytes.
 struct TlmMachine {
-  using State = ScanState;
-  State state = State::plainText;
+  ScannerState scanner;          // state, tag and annotation buffers, group flag
+  // The first character the scanner dropped from each full buffer (tag name,
+  // tag value, key, analysis: the order of its overflow bits), read by the
+  // checks as the character past the limit.
+  std::array<char, 4> dropped{};
   unsigned char prev = 0;        // the byte before the current one
-  bool justOpened = false;       // the last byte opened an annotation: a second "{" opens a group
-  bool justClosed = false;       // the last byte closed an annotation: a second "}" closes a group
-  bool inGroup = false;
-  std::string name, value, key, analysis;
-  std::string form;              // visible text since the last word boundary
+  int held = -1;                 // a brace that ended the last chunk, stepped with the byte after it
+  std::string form;              // visible text since the last word break
   std::string wordForm;          // the visible form of the annotation being read
   std::string indexWord;         // the index word of the annotation just completed
   bool formOverflow = false, wordFormOverflow = false;

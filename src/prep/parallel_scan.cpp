@@ -104,7 +104,7 @@ bool parallelScan(const std::string& name, std::uintmax_t size, const PrepPartTa
     if (k > 0) {
       // The segment was read as starting in plain text outside any group.
       const TlmMachine& before = segs[k - 1].scan.machine;
-      if (before.state != TlmMachine::State::plainText || before.inGroup || before.justOpened || before.justClosed)
+      if (before.scanner.state != ScanState::plainText || before.scanner.groupFlag || before.held >= 0)
         return false;
       if (m.firstPageTag != 0 && m.firstPageTag < lastPage) return false;
     }

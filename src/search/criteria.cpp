@@ -121,6 +121,46 @@ const ValueList* subtypeValues(char partOfSpeechCode) {
   }
 }
 
+namespace {
+
+// Label of item i of a list, whole: an indented label ("comparatif" under
+// "qualificatif positif") takes the words its indentation leaves out.
+std::string wholeLabel(const ValueList& list, int item) {
+  const std::string& label = list.labels[static_cast<std::size_t>(item - 1)];
+  const std::size_t first = label.find_first_not_of(' ');
+  if (first == 0 || first == std::string::npos) return label;
+  for (int i = item - 1; i >= 1; --i) {
+    const std::string& above = list.labels[static_cast<std::size_t>(i - 1)];
+    if (above.empty() || above.front() == ' ') continue;
+    const std::size_t lastBlank = above.rfind(' ');
+    return lastBlank == std::string::npos ? label.substr(first) : above.substr(0, lastBlank) + " " + label.substr(first);
+  }
+  return label.substr(first);
+}
+
+}  // namespace
+
+std::string analysisInWords(std::string_view codes) {
+  codes = codes.substr(0, codes.find('@'));
+  std::string out;
+  const auto add = [&](const ValueList* list, char code) {
+    if (list == nullptr) return;
+    const int item = list->itemOf(code);
+    if (item < 1) return;
+    if (!out.empty()) out += ", ";
+    out += wholeLabel(*list, item);
+  };
+  for (std::size_t p = 1; p <= codes.size() && p < static_cast<std::size_t>(criterionMax); ++p) {
+    const char code = codes[p - 1];
+    if (p == 2 && codes[0] != posVerb) {
+      add(subtypeValues(codes[0]), code);
+    } else {
+      add(&criterionValues(static_cast<int>(p) + 1), code);
+    }
+  }
+  return out;
+}
+
 std::string criteriaMenuLabel(int line, int selection) {
   if (line == 1) {
     if (selection < 1 || selection > maxSelections) selection = 1;

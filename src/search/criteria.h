@@ -71,6 +71,11 @@ const ValueList& criterionValues(int criterion);
 // The subtypes of the part of speech with that code (3, 4, 5, 6, 8); null
 // for a part of speech without subtypes.
 const ValueList* subtypeValues(char partOfSpeechCode);
+// The analysis codes of a word in words, their labels joined by ", " in the
+// order of the positions ("nom, 1ère déclinaison, féminin, singulier,
+// ablatif"); a code that is no value of its position (0, a letter) is left
+// out, and so is the linked-word list after "@". Code page 437.
+std::string analysisInWords(std::string_view codes);
 // Label (code page 437) of criteria-menu line 2..13: "un ou plusieurs mots"
 // ... "temps", "Fin de la sélection"; line 1 gives the "Pas de sélection"
 // text of selection s (1..3).

@@ -40,6 +40,12 @@ void markLinks(int s) {
 }
 }  // namespace
 
+bool sameWord(std::string_view listed, std::string_view key) {
+  // "fat*" stands for every key that begins with "fat"; a lone "*" is a word.
+  if (listed.size() > 1 && listed.back() == '*') return key.starts_with(listed.substr(0, listed.size() - 1));
+  return listed == key;
+}
+
 MatchState& matchState() { return match; }
 void resetMatching() { match = MatchState{}; }
 
@@ -51,7 +57,7 @@ bool selectionAccepts(const Selection& sel, std::string_view key, std::string_vi
     if (k == criterionWords) {
       bool found = false;
       const int count = std::min<int>(sel.wordCount, maxWords);
-      for (int w = 1; w <= count && !found; ++w) found = sel.words[static_cast<std::size_t>(w)] == key;
+      for (int w = 1; w <= count && !found; ++w) found = sameWord(sel.words[static_cast<std::size_t>(w)].view(), key);
       if (!found) return false;
       continue;
     }

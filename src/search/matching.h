@@ -35,8 +35,11 @@ void resetMatching();
 // with the first selection that accepts it, moves the index back inside a
 // "{{" group, and empties key, analysis and linkList.
 void matchWord();
+// A word of the list names the key: the same bytes, or, for a word ending
+// with "*", a key that begins with what precedes the star.
+bool sameWord(std::string_view listed, std::string_view key);
 // Every ticked criterion of the selection holds for the word: its key is one
-// of the words (byte for byte), and each analysis position of a ticked
+// of the words (sameWord), and each analysis position of a ticked
 // grammatical criterion holds one of its codes (conjugation only for verbs;
 // the subtype codes of the word's part of speech, when some were chosen).
 // codes is the analysis without its linked-word list. A selection with no

@@ -17,6 +17,7 @@
 #include "search/criteria.h"
 #include "search/matching.h"
 #include "search/positioning.h"
+#include "search/search_export.h"
 #include "shell/program_state.h"
 #include "ui/dialogs.h"
 #include "ui/screen.h"
@@ -87,7 +88,8 @@ class SentenceWalk {
         plainChar(ch);
       } else {
         bool nextTaken = false;
-        const MachineEvent event = stepMachine(ch, previous_, charAfter(pos_), nextTaken, false);
+        // An export keeps the key and the analysis of every word shown.
+        const MachineEvent event = stepMachine(ch, previous_, charAfter(pos_), nextTaken, searchCapture().on);
         if (nextTaken) ++pos_;
         if (event == MachineEvent::tagComplete) {
           applyWalkTag();
@@ -138,6 +140,12 @@ class SentenceWalk {
   // last break is word wordCounter_.
   void wordDone() {
     ++wordCounter_;
+    if (searchCapture().on) {
+      MachineState& machine = machineState();
+      Capture_Word(wordCounter_, machine.key.view(), machine.analysis.view());
+      machine.key.clear();
+      machine.analysis.clear();
+    }
     if (charAfter(pos_) == '_') {
       // Bound to the next word: kept until that word is shown. A fourth word
       // in a chain pushes the first one out onto the line.
@@ -207,11 +215,16 @@ class SentenceWalk {
       return;
     }
     writeReferenceBefore(form);
+    ++driver.wordsFound;
+    if (!driver.sentenceCounted) ++driver.contextsFound;
+    driver.sentenceCounted = true;
     PrinterState& printer = printerState();
     Screen_SetAttr(driver.markColour[static_cast<std::size_t>(s)]);
     printer.printMarkOn = driver.markOn[static_cast<std::size_t>(s)].view();
     printer.printMarkOff = driver.markOff[static_cast<std::size_t>(s)].view();
+    const std::size_t begin = reportState().captureText.size();
     Out_Text(form);
+    if (searchCapture().on) Capture_Hit(begin, s, k);
     Screen_SetAttr(normalAttr());
     printer.printMarkOn.clear();
     printer.printMarkOff.clear();
@@ -256,7 +269,9 @@ class SentenceWalk {
   // shows something, so that the line ends, page and line tags that precede
   // the sentence's first word are counted in it.
   void writeReferenceBefore(const std::string& text) {
-    if (referencePending_ && text.find_first_not_of(' ') != std::string::npos) writeReference();
+    if (text.find_first_not_of(' ') == std::string::npos) return;
+    if (referencePending_) writeReference();
+    if (searchCapture().on && !searchCapture().contextNoted) Capture_Context();
   }
 
   void writeReference() {
@@ -296,14 +311,18 @@ SearchDriverState& searchDriver() { return driver; }
 
 void resetSearchDriver() { driver = SearchDriverState{}; }
 
-void askPageRange() {
-  ProgramState& s = programState();
-  s.backToMenu = false;
-  s.stopRequested = false;
+void startReferences() {
   ReferenceState& reference = referenceState();
   reference.currentPart = 1;
   reference.lastHeadedPart = 0;
   applyNamedTag("Erf", corpusTables().startRef.view());
+}
+
+void askPageRange() {
+  ProgramState& s = programState();
+  s.backToMenu = false;
+  s.stopRequested = false;
+  startReferences();
   PageRange& range = pageRange();
   range.firstPage = 1;
   range.lastPage = 1000;
@@ -374,11 +393,14 @@ void showSentence() {
   driver.chain2.clear();
   resetMachine();
   const std::int64_t to = std::min(driver.sentenceEnd, blockReader().textCount);
+  driver.sentenceCounted = false;
+  if (searchCapture().on) reportState().captureText.clear();
   SentenceWalk walk(!pageDisplay() && selected);
   walk.run(driver.sentenceStart, to);
   resetMachine();
   if (walk.lastRead() >= driver.sentenceStart) driver.scanPos = walk.lastRead();
   if (!pageDisplay() && selected && !s.backToMenu) Out_EndLine();
+  if (searchCapture().on) Capture_SentenceEnd();
   resetSentence();
 }
 
@@ -453,6 +475,12 @@ void scanText() {
     Out_EndLine();
     s.stopRequested = true;
   }
+  if (report.capture) return;
+  // Contexts that found nothing say so on the page as well as on the status row.
+  if (contexts && !s.printMode && driver.wordsFound == 0 && report.resultsFirst == report.currentLine) {
+    Screen_GotoXY(3, 2);
+    Screen_Write(Search_EndText());
+  }
   bool firstEnd = true;
   while (!s.backToMenu) {
     // A print job is ended once; afterwards the viewer only waits for F3.
@@ -463,9 +491,67 @@ void scanText() {
   }
 }
 
+namespace {
+// n and the noun, with an s from 2 on.
+std::string counted(std::int64_t n, std::string_view noun) {
+  return std::to_string(n) + " " + std::string(noun) + (n > 1 ? "s" : "");
+}
+}  // namespace
+
+std::string Search_EndText() {
+  const ReportKind& kind = pageDisplay() ? textDisplayReport : contextsReport;
+  std::string text(kind.endText);
+  if (selectionState().selectionCount == 0) return text;
+  if (driver.wordsFound == 0) return cp437("Aucun mot ne répond aux critères.");
+  // The contexts are the numbered references; in the text display, the
+  // sentences that hold a highlighted word.
+  const std::int64_t contexts = pageDisplay() ? driver.contextsFound : referenceState().hitNumber;
+  return text + " : " + counted(contexts, "contexte") + ", " + counted(driver.wordsFound, "mot") +
+         (driver.wordsFound > 1 ? cp437(" sélectionnés") : cp437(" sélectionné"));
+}
+
+void startScan() {
+  ProgramState& s = programState();
+  ReferenceState& reference = referenceState();
+  ReportState& report = reportState();
+  Out_FreeLines();
+  report.lineOnPage = 1;
+  report.lineCount = 0;
+  report.reportDone = false;
+  reference.upperCaseMode = false;
+  reference.capitalizeNext = true;
+  reference.lineNumber = 1;
+  resetMachine();
+  resetMatching();
+  driver.previousChar = ' ';
+  driver.scanPos = positioningState().pageTagPos;
+  driver.sentenceStart = driver.scanPos;
+  driver.sentenceEnd = driver.scanPos - 1;
+  driver.contextsFound = driver.wordsFound = 0;
+
+  if (!report.capture) {
+    drawWorkFrame();
+    // Out_Begin clears the zone only on the screen: while printing, the
+    // status alone must show, not what the selection dialogue left.
+    if (s.printMode) Screen_Clear();
+  }
+  s.endReached = false;
+  Out_Begin();
+  Out_NewLine();
+  Out_Searching();
+  reference.partNameText.clear();
+  reference.titleText.clear();
+  reference.titleOpen = false;
+  reference.pageText = " page 1";
+  reference.paragraphText.clear();
+}
+
 void runTextSearch() {
   ProgramState& s = programState();
-  Out_Describe(pageDisplay() ? textDisplayReport : contextsReport, Search_ReportSource());
+  ReportSource source = Search_ReportSource();
+  source.endText = Search_EndText;
+  source.exportRows = Search_ExportRows;
+  Out_Describe(pageDisplay() ? textDisplayReport : contextsReport, source);
   resetSearchDriver();
   askPageRange();
   if (s.backToMenu) return;
@@ -491,34 +577,7 @@ void runTextSearch() {
   if (s.backToMenu) s.opOk = true;
 
   if (!s.backToMenu && (pageDisplay() || selectionState().selectionCount > 0)) {
-    ReportState& report = reportState();
-    Out_FreeLines();
-    report.lineOnPage = 1;
-    report.lineCount = 0;
-    report.reportDone = false;
-    reference.upperCaseMode = false;
-    reference.capitalizeNext = true;
-    reference.lineNumber = 1;
-    resetMachine();
-    resetMatching();
-    driver.previousChar = ' ';
-    driver.scanPos = positioningState().pageTagPos;
-    driver.sentenceStart = driver.scanPos;
-    driver.sentenceEnd = driver.scanPos - 1;
-
-    drawWorkFrame();
-    // Out_Begin clears the zone only on the screen: while printing, the
-    // status alone must show, not what the selection dialogue left.
-    if (s.printMode) Screen_Clear();
-    s.endReached = false;
-    Out_Begin();
-    Out_NewLine();
-    Out_Searching();
-    reference.partNameText.clear();
-    reference.titleText.clear();
-    reference.titleOpen = false;
-    reference.pageText = " page 1";
-    reference.paragraphText.clear();
+    startScan();
     scanText();
     Out_FreeLines();
   }

@@ -53,6 +53,11 @@ struct SearchDriverState {
   bool sentenceShown = false;
   // The corpus text is open in the block reader and must be closed.
   bool textOpen = false;
+  // What the search has shown so far: sentences with a highlighted word,
+  // and highlighted words; the sentence being shown has one already.
+  std::int64_t contextsFound = 0;
+  std::int64_t wordsFound = 0;
+  bool sentenceCounted = false;
 };
 
 SearchDriverState& searchDriver();
@@ -63,19 +68,34 @@ void resetSearchDriver();
 // itself before the first question.
 void runTextSearch();
 
+// The end text of the search (code page 437): "Fin de la recherche" (or
+// "Fin du texte") followed by the contexts and the highlighted words shown,
+// "Aucun mot ne répond aux critères." when a search with selections found
+// nothing, and the bare end text of a text display without selection.
+std::string Search_EndText();
+
 // Steps of the search, for the tests.
 //
 // "Voulez-vous la totalité du corpus": Yes, F3 or Esc keep pages 1..1000
 // (backToMenu tells F3/Esc); No shows the table of contents and reads the
 // first and the last page, again while the last is lower than the first.
 void askPageRange();
+// The reference state a search starts from: part 1, no heading written, the
+// corpus's default descriptor.
+void startReferences();
 // Opens <dataDir><corpusBase>.TLM with the block reader and positions it at
 // firstPage. True when reading can start; false when the file is missing
 // (reported), could not be opened (opOk false) or the page does not exist
 // ("Cette page n'existe pas.", backToMenu set).
 bool openTextAtFirstPage();
+// The report and reading state at the page tag where positioning left the
+// text: no stored line, the first line begun, the references and the counts
+// of the search at their start; the work frame is drawn and the report
+// begun, unless the report is written for an export.
+void startScan();
 // The scanning loop from the position left by page positioning, then the
-// closing status text and the viewer until the user leaves.
+// closing status text and the viewer until the user leaves (not when the
+// report is written for an export).
 void scanText();
 // The display pass over sentenceStart..sentenceEnd.
 void showSentence();

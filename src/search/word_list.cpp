@@ -2,11 +2,15 @@
 // files LISTE<n><letter>.DAT of the start directory.
 #include "search/word_list.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "corpus/file_access.h"
+#include "format/index_record.h"
 #include "platform/codepage.h"
 #include "platform/text_screen.h"
+#include "search/matching.h"
 #include "shell/program_state.h"
 #include "ui/dialogs.h"
 #include "ui/screen.h"
@@ -71,16 +75,16 @@ bool ask(std::string_view utf8Question, bool defaultAnswer, bool& answer) {
   return !programState().backToMenu;
 }
 
-// The list could not be kept for lack of room: said in the message window,
-// and the search goes on with the list in memory.
-void tellNotSaved() {
+// A line in the message window over the dialogue, until a key is pressed;
+// the dialogue goes on afterwards.
+void tell(const std::string& first) {
   const ProgramState& ps = programState();
   Window_Open("message", true);
-  const std::string first = cp437("Disque plein : la liste n'est pas conservée.");
   const std::string second = cp437(" Appuyez sur une touche pour continuer.");
   const int width = Screen_RegionWidth();
-  Screen_GotoXY((width - static_cast<int>(first.size())) / 2 + 1, 1);
-  Screen_Write(first);
+  const std::string shown = first.substr(0, static_cast<std::size_t>(std::max(width, 0)));
+  Screen_GotoXY((width - static_cast<int>(shown.size())) / 2 + 1, 1);
+  Screen_Write(shown);
   const std::uint8_t saved = Screen_Attr();
   Screen_SetAttr(ps.screenColours.keyAttr);
   Screen_GotoXY((width - static_cast<int>(second.size())) / 2 + 1, 2);
@@ -89,6 +93,20 @@ void tellNotSaved() {
   flushKeyboard();
   readKey();
   Window_Close("message");
+}
+
+// The list could not be kept for lack of room: said in the message window,
+// and the search goes on with the list in memory.
+void tellNotSaved() { tell(cp437("Disque plein : la liste n'est pas conservée.")); }
+
+// The words of the list that name no key of the corpus, shown so that a
+// misspelt word is seen before the search; the list stays as it is.
+void tellAbsentWords(const Selection& selection) {
+  const std::vector<std::string> absent = absentWords(selection);
+  if (absent.empty()) return;
+  std::string line = absent.size() == 1 ? "Mot absent du corpus : " : "Mots absents du corpus : ";
+  for (std::size_t i = 0; i < absent.size(); ++i) line += (i ? ", " : "") + absent[i];
+  tell(line);
 }
 
 // Keeps the list on disk unless the drive is nearly full; a failed write is
@@ -114,7 +132,7 @@ void leave() {
 const CharSet& wordEditingSet() {
   static const CharSet set = [] {
     CharSet s;
-    for (char c : std::string_view(" #$%&'+-@_`")) s.set(static_cast<std::uint8_t>(c));
+    for (char c : std::string_view(" #$%&'*+-@_`")) s.set(static_cast<std::uint8_t>(c));
     for (int c = '0'; c <= '9'; ++c) s.set(static_cast<std::size_t>(c));
     for (int c = 'A'; c <= 'Z'; ++c) s.set(static_cast<std::size_t>(c));
     for (int c = 'a'; c <= 'z'; ++c) s.set(static_cast<std::size_t>(c));
@@ -167,6 +185,43 @@ bool saveWordList(const std::string& fileName, const Selection& selection) {
   // succeeds leaves the error of the writing to be reported).
   if (!ok) File_Delete(temporary);
   return ok;
+}
+
+std::vector<std::string> absentWords(const Selection& selection) {
+  const int count = std::min<int>(selection.wordCount, maxWords);
+  std::vector<bool> found(static_cast<std::size_t>(count) + 1, false);
+  FileHandle handle = 0;
+  std::vector<std::string> absent;
+  // Without the index nothing can be said of the words.
+  if (count == 0 || !File_OpenRead(corpusFileName("ALP"), handle)) return absent;
+  IndexParser parser;
+  IndexParser_Start(parser, programState().partColumnWidth);
+  std::vector<std::uint8_t> block(32768);
+  int left = count;
+  bool ok = true;
+  while (left > 0) {
+    std::uint16_t got = 0;
+    ok = File_Read(handle, block.data(), static_cast<std::uint16_t>(block.size()), got);
+    if (!ok || got == 0) break;
+    for (std::uint16_t i = 0; i < got && left > 0; ++i) {
+      if (!IndexParser_Feed(parser, block[i])) continue;
+      // The index writes the spaces, hyphens and apostrophes of a key as a list word holds them.
+      BString<wordLength> word = parser.record.word.view();
+      replaceMarkup(word);
+      for (int w = 1; w <= count; ++w) {
+        if (found[static_cast<std::size_t>(w)]) continue;
+        if (!sameWord(selection.words[static_cast<std::size_t>(w)].view(), word.view())) continue;
+        found[static_cast<std::size_t>(w)] = true;
+        --left;
+      }
+    }
+  }
+  File_Close(handle);
+  // An index that could not be read whole says nothing of the words it did not reach.
+  if (!ok) return absent;
+  for (int w = 1; w <= count; ++w)
+    if (!found[static_cast<std::size_t>(w)]) absent.push_back(selection.words[static_cast<std::size_t>(w)].str());
+  return absent;
 }
 
 void compactWordList(Selection& selection) {
@@ -257,12 +312,16 @@ void editWordList(int s) {
       }
     }
   }
-  if (!edit) return leave();  // the saved list as it is
+  if (!edit) {  // the saved list as it is
+    tellAbsentWords(selection);
+    return leave();
+  }
 
   editWordGrid(selection);
   if (ps.backToMenu) return leave();
   compactWordList(selection);
   showWordList(selection);  // the words as they will be compared
+  tellAbsentWords(selection);
   Screen_GotoXY(questionColumn, questionRow);
   Screen_ClearEol();
   bool keep = false;

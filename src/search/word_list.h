@@ -4,11 +4,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "format/text.h"  // CharSet
 #include "search/criteria.h"
 
-// Characters a typed word may hold: space, # $ % & ' + - @ _ `, digits,
+// Characters a typed word may hold: space, # $ % & ' * + - @ _ `, digits,
 // letters, and the code-page-437 letters 80h-A5h and E0h-EBh.
 const CharSet& wordEditingSet();
 
@@ -32,6 +33,10 @@ bool loadWordList(const std::string& fileName, Selection& selection);
 // fileName and renames it into place once complete, so that a failed write
 // leaves the old list whole. False on any failure (error code kept).
 bool saveWordList(const std::string& fileName, const Selection& selection);
+// The words 1..wordCount of the list that name no word of the corpus's
+// alphabetical index (sameWord), in list order; none when the index is
+// missing or cannot be read.
+std::vector<std::string> absentWords(const Selection& selection);
 // Moves the non-empty entries up in order, sets wordCount, and turns + into
 // a space, = into a hyphen and ` into an apostrophe.
 void compactWordList(Selection& selection);

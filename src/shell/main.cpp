@@ -1,12 +1,16 @@
 // The sermota executable.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/codepage.h"
 #include "platform/startup.h"
+#include "shell/command_line.h"
 #include "shell/main_loop.h"
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv, argv + argc);
+  if (commandLineAsked(arguments)) return runCommandLine(arguments);
   std::string error;
   if (!Platform_Start(argc, argv, error)) {
     std::fprintf(stderr, "sermota : %s\n", error.c_str());

@@ -6,6 +6,8 @@
 #include "corpus/block_reader.h"
 #include "corpus/file_access.h"
 #include "indexes/index_displays.h"
+#include "indexes/index_export.h"
+#include "output/export.h"
 #include "output/printer.h"
 #include "output/report.h"
 #include "output/viewer.h"
@@ -154,6 +156,43 @@ void resetSpecMenu() { theSpecMenu = SpecMenuState{}; }
 
 namespace {
 
+// The whole probability of a mark in scientific notation, every digit kept
+// ("1.7225E-02").
+std::string fullProbability(const MarkProbability& p) {
+  if (p.zero || p.digits.empty()) return "0";
+  std::string text = p.digits.substr(0, 1);
+  if (p.digits.size() > 1) text += "." + p.digits.substr(1);
+  const std::int64_t exponent = p.exponent - 1;
+  const std::string digits = std::to_string(exponent < 0 ? -exponent : exponent);
+  return text + "E" + (exponent < 0 ? "-" : "+") + (digits.size() < 2 ? "0" : "") + digits;
+}
+
+}  // namespace
+
+bool Spec_ExportPartLists(ExportTable& table) {
+  const SpecMenuState& m = specMenuState();
+  const int p = m.chosenPart;
+  table.name = "specificites-partie-" + std::to_string(p);
+  table.header = {"mot", "partie", cp437("fréquence totale"), cp437("fréquence partie"), cp437("probabilité"),
+                  "signe"};
+  const std::string part = programState().partTable[static_cast<std::size_t>(std::clamp(p, 1, maxParts))].partLabel.str();
+  for (const char sign : {'+', '-'}) {
+    HieListScanner scanner;
+    HieList_Start(scanner, p, sign);
+    if (!Index_ReadFile("HIE", [&](const std::uint8_t* data, std::size_t n) {
+          HieList_Feed(scanner, data, static_cast<std::int64_t>(n));
+        }))
+      return false;
+    sortSpecificWords(scanner.words);
+    for (const SpecificWord& w : scanner.words)
+      table.rows.push_back({w.word.str(), part, std::to_string(w.total), std::to_string(w.partFrequency),
+                            fullProbability(w.probability), std::string(1, sign)});
+  }
+  return true;
+}
+
+namespace {
+
 // The column titles of the lists of each part.
 std::string specListTitles() { return spaces(30) + cp437("fréq. totale  fréq. partie    probabilité"); }
 
@@ -164,7 +203,9 @@ bool partLists() {
   ProgramState& s = programState();
   ReportState& report = reportState();
   SpecMenuState& m = specMenuState();
-  Out_Describe(specificWordsReport, Index_ReportSource());
+  ReportSource source = Index_ReportSource();
+  source.exportRows = Spec_ExportPartLists;
+  Out_Describe(specificWordsReport, source);
   const std::string hieName = indexFileName("HIE");
   if (!File_Exists(hieName)) {
     File_ReportMissing(hieName);

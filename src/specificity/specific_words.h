@@ -12,6 +12,8 @@
 #include "indexes/index_files.h"
 #include "platform/bstring.h"
 
+struct ExportTable;
+
 // A probability read from the text of a mark, kept exactly as written in
 // decimal so that values far below the double range (1.2E-400) are ordered
 // and shown without underflowing: value = 0.d1d2d3... x 10^exponent, the
@@ -89,3 +91,8 @@ void Spec_Menu();
 // shown and leaving the viewer brings the part list back. In print mode the
 // positive list ends with a form feed and the negative one follows at once.
 void Spec_PartList();
+// The export of the lists of chosenPart: the positive list, then the
+// negative one, each in the order shown; a row per word with its part,
+// total, frequency in the part, probability (every digit of its mark) and
+// sign.
+bool Spec_ExportPartLists(ExportTable& table);

@@ -6,6 +6,7 @@
 
 #include "corpus/corpus_tables.h"
 #include "indexes/index_displays.h"
+#include "output/export.h"
 #include "output/report.h"
 #include "output/viewer.h"
 #include "platform/codepage.h"
@@ -197,11 +198,41 @@ void Spec_TableRows() {
   Out_Line(specTableTotal(w.counts.total));
 }
 
+namespace {
+
+// The table of the word: one row per part, as computed for the screen.
+bool exportWordTable(ExportTable& table) {
+  const ProgramState& s = programState();
+  const WordSpecState& w = wordSpecState();
+  table.name = "specificite-mot";
+  table.header = {"mot", "partie", cp437("fréquence partie"), cp437("fréquence totale"), cp437("fréquence attendue"),
+                  cp437("probabilité"), "signe", cp437("spécificité")};
+  SpecResults results;
+  const int parts = std::clamp<int>(s.partCount, 0, maxParts);
+  for (int p = 1; p <= parts; ++p) {
+    const auto i = static_cast<std::size_t>(p);
+    Spec_ComputePart(results, w.counts, p);
+    const char sign = results.specSign[i];
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%.2f", results.expectedFreq);
+    char probability[32];
+    std::snprintf(probability, sizeof probability, "%.4E", results.specProb[i]);
+    table.rows.push_back({w.word, s.partTable[i].partLabel.str(), std::to_string(w.counts.partFreq[i]),
+                          std::to_string(w.counts.total), expected, sign == '=' ? std::string() : probability,
+                          std::string(1, sign), Spec_LabelText(results.specLabel)});
+  }
+  return true;
+}
+
+}  // namespace
+
 void Spec_WordTable() {
   ProgramState& s = programState();
   ReportState& report = reportState();
   WordSpecState& w = wordSpecState();
-  Out_Describe(specificWordsReport, Index_ReportSource());
+  ReportSource source = Index_ReportSource();
+  source.exportRows = exportWordTable;
+  Out_Describe(specificWordsReport, source);
   s.backToMenu = false;
   s.stopRequested = false;
   s.opOk = true;
@@ -231,6 +262,7 @@ void Spec_WordTable() {
   if (s.backToMenu) return;
 
   if (w.aberrant) {
+    reportState().source.exportRows = nullptr;  // nothing was computed
     Screen_GotoXY(5, s.pageLength);
     writeKeyText(" Calcul impossible : valeurs aberrantes. ");
   } else {

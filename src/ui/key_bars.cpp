@@ -7,6 +7,10 @@
 
 namespace {
 
+// Where the export key stands: after the longest left part ("F1 AIDE" and
+// the arrows end at column 30), before "F3 MENU" at 73.
+constexpr int exportKeyColumn = 60;
+
 // Key name in keyAttr, then its description in the current attribute.
 void keyAndText(std::string_view key, std::string_view text) {
   writeKeyText(key);
@@ -55,7 +59,7 @@ void wordListKeyBar() {
   selectZone(previousZone());
 }
 
-void viewerKeyBar() {
+void viewerKeyBar(bool exportKey) {
   const ProgramState& ps = programState();
   selectZone(1);
   clearKeyRow();
@@ -64,6 +68,10 @@ void viewerKeyBar() {
     keyAndText(cp437("Flèches"), " DEPLACEMENT");
   else if (!ps.printMode && ps.menuChoice != 9 && !ps.endReached)
     keyAndText("F2", " SUITE");
+  if (exportKey && !ps.printMode) {
+    Screen_GotoXY(exportKeyColumn, screenRows);
+    keyAndText("F8", " EXPORT");
+  }
   Screen_GotoXY(73, screenRows);
   keyAndText("F3", " MENU");
   selectZone(previousZone());

@@ -43,8 +43,10 @@ void menuKeyBar(bool clear);
 // Shows "F3 MENU", reads keys until F3 or Esc, clears the bar, sets backToMenu.
 void waitMenuKey();
 void wordListKeyBar();
-// F1, the arrows or F2, and F3 as menuChoice, printMode, arrowsKeyBar and endReached say.
-void viewerKeyBar();
+// F1, the arrows or F2, and F3 as menuChoice, printMode, arrowsKeyBar and
+// endReached say; with exportKey, and not in print mode, "F8 EXPORT" at
+// column 60.
+void viewerKeyBar(bool exportKey = false);
 
 // Boxes, style 1 single-line and 2 double-line, relative to the active
 // region; the inside is untouched and the current attribute stays. A box whose

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/codepage.h"
+#include "support/csv_reader.h"
 
 namespace fs = std::filesystem;
 
@@ -106,6 +107,41 @@ class BinaryTest : public ::testing::Test {
 };
 
 bool contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+
+// Keys that move a menu bar from line `from` to line `to` and pick it.
+std::string pick(int from, int to) {
+  std::string keys;
+  for (int i = from; i < to; ++i) keys += "<Down>";
+  for (int i = from; i > to; --i) keys += "<Up>";
+  return keys + "<Enter>";
+}
+
+// The selection of the ablative case in the criteria dialogue, and no other.
+const std::string ablative = pick(1, 8) + pick(1, 6) + pick(6, 8) + pick(8, 13) + "<Enter>";
+
+// Every result display of the bundled CATILINA, reached from the main menu:
+// the keys after the entry is chosen, and the command line that exports the
+// same report.
+struct ResultDisplay {
+  int entry;
+  std::string keys;
+  std::string kind;     // in the file name
+  std::string command;  // the arguments of --export
+};
+
+const ResultDisplay resultDisplays[] = {
+    {2, "O" + ablative, "texte", "texte --cas ablatif"},
+    {3, "O" + ablative, "contextes", "contextes --cas ablatif"},
+    {4, "O", "index-alphabetique", "index-alphabetique"},
+    {5, "O", "index-hierarchique", "index-hierarchique"},
+    {6, "", "mots-communs", "mots-communs"},
+    {7, "<Down><Enter>N", "index-alphabetique-partie-2", "index-alphabetique-partie --partie 2"},
+    {8, "<Down><Enter>N3<Enter>1<Enter>", "index-hierarchique-partie-2",
+     "index-hierarchique-partie --partie 2 --max 3 --min 1"},
+    {9, "", "tableau-frequences", "tableau-frequences"},
+    {10, "<Enter>", "specificites-index", "specificites-index"},
+    {10, "<Down><Enter><Down><Down><Enter>", "specificites-partie-3", "specificites-partie --partie 3"},
+};
 
 TEST_F(BinaryTest, WalksTheMenuAndLeavesThroughTheExitLine) {
   const fs::path bin = installBinary();
@@ -204,6 +240,158 @@ TEST_F(BinaryTest, BundledCataloguesStartsOnTheCorpusChoice) {
   EXPECT_TRUE(contains(r.screen, "CHOIX DU CORPUS"));
   EXPECT_TRUE(contains(r.screen, "Cicéron, Catilinaires (extraits)"));
   EXPECT_TRUE(contains(r.screen, "Textes latins (extraits)"));
+}
+
+// In every result display F8 EXPORT stands on the key bar between the keys
+// on the left and F3 MENU, and writes the whole report to a CSV file of the
+// start directory that says where it went; `sermota --export` gives the same
+// file byte for byte.
+TEST_F(BinaryTest, EveryResultDisplayExportsWhatTheCommandLineExports) {
+  if (!fs::exists(buildDir_ / "CATILINA.HIE")) GTEST_SKIP() << "bundled data not built";
+  for (const ResultDisplay& d : resultDisplays) {
+    SCOPED_TRACE(d.kind);
+    for (const auto& f : fs::directory_iterator(dir_)) fs::remove(f.path());
+    // A key past the title picture, the first corpus, the entry.
+    const std::string keys = "x<Enter>" + pick(1, d.entry) + d.keys + "<F8><Esc><F3>";
+    const Outcome r = run(buildDir_ / "sermota", keys);
+    std::size_t said = 0;
+    while (said < r.screens.size() && !contains(r.screens[said], "Résultats exportés dans")) ++said;
+    ASSERT_TRUE(said > 0 && said < r.screens.size()) << r.screen;
+    // The key bar of the display as the user saw it before F8.
+    const std::string bar = row(r.screens[said - 1], 25);
+    EXPECT_TRUE(contains(bar, "F8 EXPORT    F3 MENU ")) << bar;
+    EXPECT_TRUE(contains(bar, "F1 AIDE")) << bar;
+    std::string file;
+    for (const auto& f : fs::directory_iterator(dir_))
+      if (f.path().extension() == ".csv") file = f.path().filename().string();
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(file.rfind("CATILINA-" + d.kind + "-", 0), 0u) << file;
+    EXPECT_EQ(file.size(), std::string("CATILINA-" + d.kind + "-20261225-1430.csv").size()) << file;
+    EXPECT_TRUE(contains(r.screens[said], file.substr(0, 20))) << r.screens[said];
+    const std::string keyFile = readAll(dir_ / file);
+    const CsvDocument doc = readCsv(keyFile);
+    EXPECT_TRUE(doc.byteOrderMark && doc.wellFormed && doc.crlf);
+    ASSERT_GE(doc.records.size(), 2u);
+    for (const auto& record : doc.records) EXPECT_EQ(record.size(), doc.records[0].size());
+    // The same report from the command line, without a screen.
+    const std::string cmd = "cd '" + dir_.string() + "' && '" + (buildDir_ / "sermota").string() + "' --export " +
+                            d.command + " CATILINA > out.csv 2> err.txt";
+    const int raw = std::system(cmd.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0) << readAll(dir_ / "err.txt");
+    EXPECT_EQ(readAll(dir_ / "out.csv"), keyFile);
+  }
+}
+
+// The command line says what it cannot do, in French, with its status, and
+// writes nothing on its standard output then; --help tells the reports and
+// the options.
+TEST_F(BinaryTest, CommandLineRefusalsAndHelp) {
+  if (!fs::exists(buildDir_ / "CATAL.DAT")) GTEST_SKIP() << "bundled data not built";
+  struct Case {
+    std::string arguments;
+    int status;
+    std::string said;  // on the error output, or the standard output for --help
+  };
+  const Case cases[] = {
+      {"--help", 0, "--export GENRE [options] CORPUS"},
+      {"--export listes CATILINA", 2, "genre de rapport inconnu : listes"},
+      {"--export contextes --couleur rouge CATILINA", 2, "option inconnue : --couleur"},
+      {"--export contextes --cas ablatifs CATILINA", 2, "valeur inconnue : ablatifs"},
+      {"--export contextes --cas", 2, "valeur manquante après --cas"},
+      {"--export contextes --cas ablatif", 2, "corpus manquant"},
+      {"--export contextes --cas ablatif VERRINES", 1, "corpus inconnu : VERRINES (le catalogue a : CATILINA, TEXTELAT)"},
+      {"--export contextes CATILINA", 1, "au moins un critère"},
+      {"--export index-alphabetique-partie --partie 9 CATILINA", 1, "le corpus n'a que 4 parties"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const std::string cmd = "cd '" + dir_.string() + "' && '" + (buildDir_ / "sermota").string() + "' " + c.arguments +
+                            " > out.txt 2> err.txt";
+    const int raw = std::system(cmd.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, c.status);
+    const std::string out = readAll(dir_ / "out.txt"), err = readAll(dir_ / "err.txt");
+    EXPECT_TRUE(contains(c.status == 0 ? out : err, c.said)) << out << err;
+    if (c.status != 0) {
+      EXPECT_EQ(out, "");
+    }
+  }
+  // A star word and the page range: the rows of those pages only.
+  const std::string cmd = "cd '" + dir_.string() + "' && '" + (buildDir_ / "sermota").string() +
+                          "' --export contextes --mots 'fat*' --pages 1-3 CATILINA > out.csv";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const CsvDocument doc = readCsv(readAll(dir_ / "out.csv"));
+  ASSERT_GE(doc.records.size(), 2u);
+  for (std::size_t i = 1; i < doc.records.size(); ++i) {
+    EXPECT_EQ(doc.records[i][7].rfind("fat", 0), 0u) << doc.records[i][7];
+    EXPECT_LE(std::stoi(doc.records[i][2]), 3);
+  }
+}
+
+// The concordance of the contexts holds one row per highlighted word with
+// the reference the screen shows above its sentence.
+TEST_F(BinaryTest, ExportedContextsCarryTheReferencesOfTheScreen) {
+  if (!fs::exists(buildDir_ / "CATILINA.TLM")) GTEST_SKIP() << "bundled data not built";
+  const Outcome r = run(buildDir_ / "sermota", "x<Enter>" + pick(1, 3) + "O" + ablative + "<F8><Esc><F3>");
+  std::string file;
+  for (const auto& f : fs::directory_iterator(dir_))
+    if (f.path().extension() == ".csv") file = f.path().string();
+  ASSERT_FALSE(file.empty());
+  const CsvDocument doc = readCsv(readAll(file));
+  ASSERT_EQ(doc.records.size(), 258u);  // 257 highlighted words and the header
+  std::size_t page = 0;
+  while (page < r.screens.size() && !contains(r.screens[page], "F8 EXPORT")) ++page;
+  ASSERT_LT(page, r.screens.size());
+  const std::string& screen = r.screens[page];
+  const auto reference = [](const std::vector<std::string>& c) {
+    return c[0] + " - " + c[1] + " page " + c[2] + " ligne " + c[3];
+  };
+  // The contexts whose reference the first page shows; the last of them may
+  // go on over the next page.
+  std::string last;
+  for (std::size_t i = 1; i < doc.records.size(); ++i)
+    if (contains(screen, reference(doc.records[i]))) last = doc.records[i][0];
+  int onScreen = 0;
+  for (std::size_t i = 1; i < doc.records.size(); ++i) {
+    const auto& c = doc.records[i];
+    if (!contains(screen, reference(c)) || c[0] == last) continue;
+    ++onScreen;
+    EXPECT_TRUE(contains(screen, c[6])) << c[6];
+  }
+  EXPECT_GT(onScreen, 3);
+  EXPECT_TRUE(contains(screen, doc.records[1][0] + " - " + doc.records[1][1] + " page 1 ligne 1"));
+  EXPECT_EQ(doc.records.back()[0], "67");
+}
+
+// A printer that takes UTF-8 receives, through a command, the text of the
+// screen: the frequency table printed through tee (the port gives a
+// command's own output to /dev/null, so tee keeps it) is the table shown.
+TEST_F(BinaryTest, UTF8PrintingThroughACommandGivesTheTextOfTheScreen) {
+  if (!fs::exists(buildDir_ / "CATILINA.STA")) GTEST_SKIP() << "bundled data not built";
+  // The table on the screen, then the printer entry (line 12, printer 1, no
+  // marks) and the table again, printed.
+  const std::string shown = "x<Enter>" + pick(1, 9) + "<F3>";
+  const Outcome screen = run(buildDir_ / "sermota", shown);
+  writeAll(dir_ / "keys.txt", "x<Enter>" + pick(1, 12) + "<Enter>N" + pick(12, 9) + "<F3>");
+  const std::string cmd = "cd '" + dir_.string() +
+                          "' && SERMOTA_KEYS=keys.txt SERMOTA_PRINTER='|tee printed.txt' SERMOTA_PRINTER_ENCODING=utf-8 '" +
+                          (buildDir_ / "sermota").string() + "' > /dev/null 2>&1";
+  std::system(cmd.c_str());
+  const std::string printed = readAll(dir_ / "printed.txt");
+  ASSERT_FALSE(printed.empty());
+  EXPECT_TRUE(contains(printed, "\f"));
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = printed.find("\n\r", at)) != std::string::npos; at = end + 2)
+    lines.push_back(printed.substr(at, end - at));
+  std::size_t page = 0;
+  while (page < screen.screens.size() && !contains(screen.screens[page], "OCCURRENCES")) ++page;
+  ASSERT_LT(page, screen.screens.size());
+  int table = 0;
+  for (const std::string& line : lines) {
+    if (!contains(line, "│") && !contains(line, "┌") && !contains(line, "└") && !contains(line, "├")) continue;
+    ++table;
+    EXPECT_TRUE(contains(screen.screens[page], "│" + line)) << line;
+  }
+  EXPECT_EQ(table, 10);  // rules, titles, four parts and the total
 }
 
 // Civilisation, the note "curie" (pictures 3 and 2), F7, Down, Down, Up, Esc:

@@ -27,4 +27,9 @@ run "$work/prefix/bin/sermota" installed
 run "$build/sermota" built
 grep -q "Informations" "$work/installed.screens" || fail "the installed program did not reach the main menu: $(cat "$work/installed.screen")"
 cmp -s "$work/installed.screens" "$work/built.screens" || fail "the installed program shows other screens than the built one"
+# The command-line export of the installed program reads the installed data.
+(cd "$work" && "$work/prefix/bin/sermota" --export tableau-frequences CATILINA >"$work/installed.csv") ||
+  fail "the installed program's export failed"
+"$build/sermota" --export tableau-frequences CATILINA >"$work/built.csv" || fail "the built program's export failed"
+cmp -s "$work/installed.csv" "$work/built.csv" || fail "the installed program exports another table"
 echo "installed program: $(grep -c '' "$work/installed.screens") screen lines, the same as the built program's"

@@ -98,6 +98,48 @@ TEST(Scanner, StatesOfAnUnfinishedText) {
   }
 }
 
+// A full buffer drops what comes for it and sets its own bit of overflow,
+// whether the characters come one step at a time or as one run.
+TEST(Scanner, FullBuffersDropCharactersAndSetTheirOverflowBit) {
+  struct Buffer {
+    const char* what;
+    const char* opening;  // text that leaves the scanner in the buffer's state
+    std::size_t limit;
+    std::uint8_t bit;
+    std::string (*text)(const ScannerState&);
+  };
+  const Buffer buffers[] = {
+      {"tag name", "<", maxTagText, tagNameOverflow, [](const ScannerState& m) { return m.tagName.str(); }},
+      {"tag value", "<n=", maxTagText, tagValueOverflow, [](const ScannerState& m) { return m.tagValue.str(); }},
+      {"key", "w{", maxAnnotation, keyOverflow, [](const ScannerState& m) { return m.key.str(); }},
+      {"analysis", "w{k/", maxAnnotation, analysisOverflow, [](const ScannerState& m) { return m.analysis.str(); }},
+  };
+  for (const Buffer& b : buffers) {
+    for (const std::size_t extra : {0, 1, 7}) {
+      SCOPED_TRACE(std::string(b.what) + " +" + std::to_string(extra));
+      const std::string body = std::string(b.limit, 'x') + std::string(extra, 'y');
+      const std::string text = b.opening + body;
+      ScannerState stepped;
+      const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+      for (std::int64_t pos = 1; pos <= static_cast<std::int64_t>(text.size());)
+        scanStepAt(stepped, bytes, static_cast<std::int64_t>(text.size()), pos);
+      EXPECT_EQ(stepped.overflow, extra ? b.bit : 0);
+      EXPECT_EQ(b.text(stepped), std::string(b.limit, 'x'));
+
+      ScannerState taken;
+      const std::string_view opening(b.opening);
+      const auto* open = reinterpret_cast<const std::uint8_t*>(opening.data());
+      for (std::int64_t pos = 1; pos <= static_cast<std::int64_t>(opening.size());)
+        scanStepAt(taken, open, static_cast<std::int64_t>(opening.size()), pos);
+      EXPECT_EQ(scanCollectRun(taken, std::string_view(body).substr(0, 5)), 5u);
+      EXPECT_EQ(scanCollectRun(taken, std::string_view(body).substr(5)), b.limit - 5);
+      EXPECT_EQ(taken.overflow, stepped.overflow);
+      EXPECT_EQ(b.text(taken), b.text(stepped));
+      EXPECT_EQ(taken.state, stepped.state);
+    }
+  }
+}
+
 // One grammar for the tag numbers: what the text check accepts is exactly
 // what the program reads as a number.
 TEST(TagNumber, SignedSixteenBitsAfterLeadingSpaces) {

@@ -40,7 +40,7 @@ TEST_F(IndexTest, FrequencyTableOfTheMiniCorpus) {
                   "│                                                                              │",
                   "│                                                                              │",
                   "└──────────────────────────────────────────────────────────────────────────────┘",
-                  " F1 AIDE                                                                F3 MENU"}));
+                  " F1 AIDE                                                   F8 EXPORT    F3 MENU"}));
   EXPECT_TRUE(programState().backToMenu);
 }
 

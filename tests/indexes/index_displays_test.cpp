@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "index_fixture.h"
+#include "indexes/frequency_table.h"
+#include "output/export.h"
 #include "platform/printer_port.h"
+#include "support/csv_reader.h"
 
 namespace {
 
@@ -96,7 +99,7 @@ TEST_F(IndexTest, AlphabeticalIndexOfTheWholeCorpusPage) {
                   framed(""), framed(""), framed(""), framed(""), framed(""), framed(""),
                   framed(endOfExtract),
                   "└──────────────────────────────────────────────────────────────────────────────┘",
-                  " F1 AIDE   Flèches DEPLACEMENT                                          F3 MENU"}));
+                  " F1 AIDE   Flèches DEPLACEMENT                             F8 EXPORT    F3 MENU"}));
   EXPECT_TRUE(programState().backToMenu);
 }
 
@@ -195,6 +198,88 @@ TEST_F(IndexTest, HierarchicalIndexBoundsChooseThePasses) {
     EXPECT_TRUE(programState().backToMenu);
     EXPECT_EQ(keysLeft(), 0u);
   }
+}
+
+// F8 in a listing writes every entry of the listing, in the order shown and
+// with the same choices (start word, bounds, part, original forms), as one
+// row per word: its total, its frequency in each part, and in the index with
+// the specific words the mark of each part.
+TEST_F(IndexTest, ExportKeyWritesEveryEntryOfTheListing) {
+  struct Case {
+    const char* what;
+    int entry;
+    void (*run)();
+    const char* keys;  // up to the viewer, where F8 is pressed
+    const char* file;
+    Rows words;        // first column of the rows, in order
+    std::vector<std::string> someRow;  // one whole row
+  };
+  const Case cases[] = {
+      {"alphabetical from a word", 4, Index_Alphabetical, "Nres<Enter>", "CORP-index-alphabetique-20261225-1430.csv",
+       {"res publica", "Roma", "roma", "urbs", "vir", "3"}, {"res publica", "2", "2", "0"}},
+      {"hierarchical, 3 to 1", 5, Index_Hierarchical, "N3<Enter>1<Enter>",
+       "CORP-index-hierarchique-20261225-1430.csv",
+       {"arma", "res publica", "Roma", "cano", "débeo", "IIII", "-que", "urbs", "vir", "3"}, {"arma", "3", "3", "0"}},
+      {"common words", 6, Index_Common, "", "CORP-mots-communs-20261225-1430.csv", {"et"}, {"et", "4", "2", "2"}},
+      {"original forms of part 2", 7, Index_PartAlphabetical, "<Down><Enter>O",
+       "CORP-formes-originales-partie-2-20261225-1430.csv", {"débeo", "IIII", "roma", "3"}, {"roma", "4", "0", "4"}},
+      {"hierarchical of part 2", 8, Index_PartHierarchical, "<Down><Enter>O",
+       "CORP-index-hierarchique-partie-2-20261225-1430.csv", {"roma", "et", "débeo", "IIII", "3"},
+       {"et", "4", "2", "2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    useMini();
+    resetReport();
+    resetCorpusTables();
+    resetExport();
+    std::tm t{};
+    t.tm_year = 126, t.tm_mon = 11, t.tm_mday = 25, t.tm_hour = 14, t.tm_min = 30;
+    exportState().fixedTime = t;
+    programState().startDir = path("");
+    std::string keys = std::string(c.keys) + "<F8><Esc><F3>";
+    if (c.entry == 7) keys += "<Down><Enter>";  // the part list comes back, on part 2: its last line
+    runEntry(c.entry, c.run, keys);
+    EXPECT_EQ(keysLeft(), 0u);
+    EXPECT_EQ(exportState().lastFile, path(c.file));
+    const CsvDocument doc = readCsv(fileBytes(path(c.file)));
+    ASSERT_FALSE(doc.records.empty());
+    EXPECT_EQ(doc.records[0], (std::vector<std::string>{"mot", "total", "Livre I", "Livre II"}));
+    Rows words;
+    bool found = false;
+    for (std::size_t r = 1; r < doc.records.size(); ++r) {
+      words.push_back(doc.records[r][0]);
+      found = found || doc.records[r] == c.someRow;
+    }
+    EXPECT_EQ(words, c.words);
+    EXPECT_TRUE(found);
+  }
+  // The specific words under each word: the marks as the file writes them.
+  useMini();
+  resetReport();
+  resetExport();
+  programState().startDir = path("");
+  runEntry(10, Index_Hierarchical, "<F8><Esc><F3>");
+  const CsvDocument marks = readCsv(fileBytes(exportState().lastFile));
+  ASSERT_EQ(marks.records.size(), 4u);  // et, roma, arma: the words the listing shows
+  EXPECT_EQ(marks.records[0], (std::vector<std::string>{"mot", "total", "Livre I", "Livre II", "spécificité Livre I",
+                                                         "spécificité Livre II"}));
+  EXPECT_EQ(marks.records[2][0], "roma");
+  EXPECT_EQ(marks.records[2][4].substr(0, 1), "-");
+  EXPECT_EQ(marks.records[2][5].substr(0, 1), "+");
+}
+
+// The frequency table as shown, without its rules.
+TEST_F(IndexTest, ExportOfTheFrequencyTable) {
+  useMini();
+  resetExport();
+  programState().startDir = path("");
+  runEntry(9, Freq_Table, "<F8><Esc><F3>");
+  EXPECT_EQ(readCsv(fileBytes(exportState().lastFile)).records,
+            (std::vector<std::vector<std::string>>{{"PARTIE", "MOTS", "OCCURRENCES"},
+                                                   {"Livre I", "8", "13"},
+                                                   {"Livre II", "5", "9"},
+                                                   {"TOTAL", "12", "22"}}));
 }
 
 TEST_F(IndexTest, HierarchicalIndexWithALowerBoundOfThreeNeverReadsTheAlphabeticalIndex) {

@@ -1,5 +1,6 @@
 // Print mode: the bytes that reach the printer, page breaks, repeated column
 // titles, interrupted runs, the host destinations and the printer dialogue.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,38 @@ TEST_F(PrinterTest, FormFeedAfterEverySixteenthRowTitlesIncluded) {
   EXPECT_NE(screenRow(23).find("Fin de l'édition sur imprimante"), std::string::npos) << screenRow(23);
   // The screen shows nothing of the report itself.
   EXPECT_EQ(screenRow(3), "");
+}
+
+// A device may take UTF-8: every character of the line, box drawing and
+// accents included, is its UTF-8 sequence, while the line ends and the form
+// feed stay single bytes. The variable of the device wins over the one of
+// every device; without either the bytes are code page 437.
+TEST_F(PrinterTest, UTF8DevicesTakeEveryCharacterInUTF8) {
+  struct Case {
+    const char* forDevice;  // SERMOTA_PRINTER1_ENCODING, null: unset
+    const char* forAll;     // SERMOTA_PRINTER_ENCODING, null: unset
+    bool utf8;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, false}, {"utf-8", nullptr, true}, {nullptr, "UTF-8", true},
+      {"cp437", "utf-8", false}, {nullptr, "utf8", true},  {"latin1", nullptr, false},
+  };
+  const std::string line = cp437("│ Décliné ┌─┐ é à ç »");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.forDevice ? c.forDevice : "-") + " / " + (c.forAll ? c.forAll : "-"));
+    SetUp();
+    std::filesystem::remove(device);
+    if (c.forDevice) setenv("SERMOTA_PRINTER1_ENCODING", c.forDevice, 1); else unsetenv("SERMOTA_PRINTER1_ENCODING");
+    if (c.forAll) setenv("SERMOTA_PRINTER_ENCODING", c.forAll, 1); else unsetenv("SERMOTA_PRINTER_ENCODING");
+    Out_Describe(ReportKind{});
+    Out_Begin();
+    Out_Line(line);
+    Out_End();
+    unsetenv("SERMOTA_PRINTER1_ENCODING");
+    unsetenv("SERMOTA_PRINTER_ENCODING");
+    const std::string expected = (c.utf8 ? cp437ToUtf8(line) : line) + "\n\r\f";
+    EXPECT_EQ(printed(), expected);
+  }
 }
 
 TEST_F(PrinterTest, LineEndsAreLineFeedThenCarriageReturnAndTitlesRepeatOnNewPages) {
@@ -257,6 +290,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Every line of the dialogue fits in the work area: nothing wraps onto the
 // start of the next row.
+// The printer dialogue says which printers take UTF-8.
+TEST_F(OutputTest, PrinterSetupTellsAUTF8Printer) {
+  Port_SetDestinationOverride("|lp -d bureau");
+  for (const bool utf8 : {false, true}) {
+    if (utf8) setenv("SERMOTA_PRINTER_ENCODING", "utf-8", 1);
+    addKeys("<Enter><Enter>");
+    ASSERT_TRUE(Printer_Setup());
+    unsetenv("SERMOTA_PRINTER_ENCODING");
+    const std::string said = "Destination : |lp -d bureau" + std::string(utf8 ? " (UTF-8)" : "");
+    EXPECT_EQ(screenRow(12).find(said), 10u) << screenRow(12);
+  }
+  resetPrinterPort();
+}
+
 TEST_F(OutputTest, PrinterSetupLinesStayInsideTheWorkArea) {
   addKeys("<Enter><Enter>");
   ASSERT_TRUE(Printer_Setup());

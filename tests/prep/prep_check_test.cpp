@@ -37,7 +37,7 @@ struct TextFault {
   const char* what;
   std::string tlm;
   int line, column;  // 0: no place given
-  const char* message;
+  std::string message;
 };
 
 TEST(PrepCheck, TextFaultsAreReportedWithTheirPlace) {
@@ -75,6 +75,22 @@ TEST(PrepCheck, TextFaultsAreReportedWithTheirPlace) {
       {"text ending inside an annotation", "a{a/2}. b{b/", 1, 10, "fin du texte dans une annotation"},
       {"annotation without key", "a{/2}.\r\n", 1, 2, "annotation sans clé"},
       {"no annotated word", "Nihil.\r\n", 0, 0, "aucun mot annoté"},
+      // One character past a limit is seen, and read with the rest.
+      {"tag name of 81 characters", "<" + std::string(81, 'n') + "=1>a{a/2}.\r\n", 1, 1,
+       "nom de balise de plus de 80 caractères"},
+      {"tag value of 81 characters", "<Eti=" + std::string(81, 'v') + ">a{a/2}.\r\n", 1, 1,
+       "valeur de balise de plus de 80 caractères"},
+      {"part tag of 81 characters shown whole", "<Liv=" + std::string(80, '1') + "X>a{a/2}.\r\n", 1, 1,
+       "« <Liv=" + std::string(80, '1') + "X> » ne nomme aucune partie"},
+      {"page number of 81 characters read whole", "<Epg=" + std::string(78, ' ') + "123>a{a/2}. <Epg=20>b{b/2}.\r\n",
+       1, 96, "la page 20 suit la page 123"},
+      {"key of 256 characters", "a{" + std::string(256, 'k') + "/2}.\r\n", 1, 2, "clé de plus de 255 caractères"},
+      {"analysis of 256 characters", "a{a/" + std::string(256, '2') + "}.\r\n", 1, 2,
+       "analyse de plus de 255 caractères"},
+      {"star as the 256th key character", "a{" + std::string(255, 'k') + "*/2}.\r\n", 1, 2,
+       "« * » dans le mot d'index"},
+      {"star as the 256th key character after accented letters", "a{" + std::string(255, '\x82') + "*/2}.\r\n", 1,
+       2, "« * » dans le mot d'index"},
   };
   ScratchDir dir;
   const std::string file = dir.base("T") + ".TLM";
@@ -87,6 +103,21 @@ TEST(PrepCheck, TextFaultsAreReportedWithTheirPlace) {
     const std::size_t at = r.out.find(place);
     ASSERT_NE(at, std::string::npos) << r.out;
     EXPECT_NE(r.out.find(c.message, at), std::string::npos) << r.out;
+  }
+}
+
+TEST(PrepCheck, TextsAtTheLengthLimitsAreNotTooLong) {
+  const std::pair<std::string, const char*> cases[] = {
+      {"<" + std::string(80, 'n') + "=1>a{a/2}.\r\n", "nom de balise de plus"},
+      {"<Eti=" + std::string(80, 'v') + ">a{a/2}.\r\n", "valeur de balise de plus"},
+      {"a{" + std::string(255, 'k') + "/2}.\r\n", "clé de plus"},
+      {"a{a/" + std::string(255, '2') + "}.\r\n", "analyse de plus"},
+  };
+  ScratchDir dir;
+  for (const auto& [tlm, message] : cases) {
+    SCOPED_TRACE(message);
+    const CheckRun r = check(dir, tlm);
+    EXPECT_EQ(r.out.find(message), std::string::npos) << r.out;
   }
 }
 

@@ -105,4 +105,81 @@ TEST(PrepScan, CountsTheWordsTheSharedScannerReads) {
   }
 }
 
+// Indexed by visible form, a word is what plain text gives since the last
+// word break, line end or sentence end; "^" escapes a sentence end into the
+// form and is itself left out.
+TEST(PrepScan, VisibleFormsEndAtBreaksLineEndsAndSentenceEnds) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"a b\xff" "c)d,e;f{x/2}.\r\n", "f"},
+      {"ab\rcd{x/2}.\r\n", "cd"},
+      {"ab\ncd{x/2}.\r\n", "cd"},
+      {"ab.cd{x/2}.\r\n", "cd"},
+      {"ab\xa8" "cd{x/2}.\r\n", "cd"},
+      {"M^.{x/2}.\r\n", "M."},
+      {"a^b^\xad" "c{x/2}.\r\n", "ab\xad" "c"},
+  };
+  PrepPartTable parts;
+  PrepFaults parFaults;
+  ASSERT_TRUE(readPartTable("Livre un/I/Liv=1\r\n", "T.PAR", parts, parFaults));
+  PrepOptions byForm;
+  byForm.indexByForm = true;
+  for (const auto& [tlm, word] : cases) {
+    SCOPED_TRACE(tlm);
+    CorpusScan scan;
+    PrepFaults faults;
+    beginScan(scan, parts, "T.TLM", byForm);
+    scanChunk(scan, tlm, faults);
+    endScan(scan, faults);
+    EXPECT_EQ(faults.faultCount, 0u) << (faults.faults.empty() ? "" : faults.faults.front().message);
+    ASSERT_EQ(WordTable_Size(scan.words), 1u);
+    EXPECT_EQ(WordTable_Word(scan.words, 0), word);
+  }
+}
+
+// Everything one pass finds, as text: the faults with their places, the
+// words with their counts by part, the page tags.
+std::string scanInChunks(const std::string& tlm, const std::vector<std::size_t>& cuts) {
+  PrepPartTable parts;
+  PrepFaults faults;
+  readPartTable("Livre un/I/Liv=1\r\nLivre deux/II/Liv=2\r\n", "T.PAR", parts, faults);
+  CorpusScan scan;
+  beginScan(scan, parts, "T.TLM", PrepOptions{});
+  std::size_t from = 0;
+  for (const std::size_t cut : cuts) {
+    scanChunk(scan, std::string_view(tlm).substr(from, cut - from), faults);
+    from = cut;
+  }
+  scanChunk(scan, std::string_view(tlm).substr(from), faults);
+  endScan(scan, faults);
+  std::string out = std::to_string(faults.faultCount) + " faults\n";
+  for (const PrepFault& f : faults.faults) out += formatFault(f) + "\n";
+  for (std::size_t i = 0; i < WordTable_Size(scan.words); ++i) {
+    out += std::string(WordTable_Word(scan.words, i));
+    for (std::size_t p = 1; p <= parts.parts.size(); ++p) out += " " + std::to_string(WordTable_Count(scan.words, i, p));
+    out += "\n";
+  }
+  for (const PageTag& t : scan.pageTags)
+    out += "page " + std::to_string(t.page) + " at " + std::to_string(t.offset) + "\n";
+  return out + std::to_string(scan.occurrences) + " occurrences, " + std::to_string(scan.machine.offset) + " bytes";
+}
+
+// The text arrives in chunks; where they are cut, even between the two
+// braces of "{{" or "}}" or inside a buffer that fills up, changes nothing.
+TEST(PrepScan, ChunkBoundariesChangeNothing) {
+  const std::string texts[] = {
+      "<Liv=1>a{{a/2} b{b/2}}. c{c/2}} d{{d/2}.\r\n<Liv=2><Epg=1>e{e/2} {{f/2}}!\r\ng{{g/2} {{h/2}} i{i/2}.",
+      "a{b{c/2}} d}e{f/2}. <Epg=2 g{g/2}. x > y{y/2}.\r\n{{",
+      "a{" + std::string(300, 'k') + "*/2} b{b/" + std::string(256, '2') + "}.\r\n<" + std::string(81, 'n') +
+          "=1><Liv=" + std::string(80, '1') + "X>c{c/2}.\r\n",
+  };
+  for (const std::string& tlm : texts) {
+    const std::string whole = scanInChunks(tlm, {});
+    ASSERT_NE(whole.find("faults"), std::string::npos);
+    for (std::size_t cut = 1; cut < tlm.size(); ++cut) EXPECT_EQ(scanInChunks(tlm, {cut}), whole) << "cut at " << cut;
+    std::vector<std::size_t> bytes;
+    for (std::size_t cut = 1; cut < tlm.size(); ++cut) bytes.push_back(cut);
+    EXPECT_EQ(scanInChunks(tlm, bytes), whole) << "one byte at a time";
+  }
+}
+
 }  // namespace

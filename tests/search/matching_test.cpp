@@ -131,6 +131,29 @@ TEST_F(MatchingTest, WordListComparesTheKeyExactlyAndAllCriteriaMustHold) {
   EXPECT_FALSE(selectionAccepts(Selection{}, "Roma", "211211"));
 }
 
+// A list word ending with "*" stands for every key that begins with what
+// precedes it; the star alone, or inside a word, is an ordinary character.
+TEST_F(MatchingTest, WordListPrefixWithAStar) {
+  struct Case {
+    const char* listed;
+    const char* key;
+    bool same;
+  };
+  const Case cases[] = {
+      {"fat*", "fatum", true},   {"fat*", "fatalis", true}, {"fat*", "fat", true},
+      {"fat*", "Fatum", false},  {"fat*", "infatuo", false}, {"fat*", "fa", false},
+      {"*", "*", true},          {"*", "fatum", false},      {"f*m", "f*m", true},
+      {"f*m", "fatum", false},   {"fatum", "fatu", false},   {"res p*", "res publica", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sameWord(c.listed, c.key), c.same) << c.listed << " / " << c.key;
+  Selection& sel = tick(1, criterionWords);
+  sel.words[1] = "fat*";
+  sel.wordCount = 1;
+  tick(1, criterionCase, "1");
+  EXPECT_TRUE(selectionAccepts(sel, "fatum", "211211"));
+  EXPECT_FALSE(selectionAccepts(sel, "fatum", "211216"));  // the other criteria still hold
+}
+
 TEST_F(MatchingTest, GroupWordsShareOneIndexAndLinksMarkOtherWords) {
   tick(1, criterionWords);
   selectionRecord(1).words[1] = "b";

@@ -13,6 +13,7 @@
 
 #include "corpus/data_dir_fixture.h"
 #include "corpus/fuzz_seeds.h"
+#include "output/export.h"
 #include "output/printer.h"
 #include "output/report.h"
 #include "output/viewer.h"
@@ -27,6 +28,7 @@
 #include "search/search_driver.h"
 #include "shell/catalogue.h"
 #include "shell/main_loop.h"
+#include "support/csv_reader.h"
 
 namespace {
 
@@ -97,12 +99,18 @@ class SearchDriverTest : public DataDirTest {
     resetPositioning();
     resetPageRange();
     resetSearchDriver();
+    resetExport();
+    std::tm t{};  // 25 December 2026, 14:30
+    t.tm_year = 126, t.tm_mon = 11, t.tm_mday = 25, t.tm_hour = 14, t.tm_min = 30;
+    exportState().fixedTime = t;
     pieces().clear();
     resetSearchReportSource();
     // Every piece of text the search writes, with the colour it is written in.
+    // (An export writes the search again: its pieces are not the screen's.)
     Search_ReportSource().cleanForDisplay = [](std::string_view piece) {
-      pieces().push_back({Screen_Attr(), std::string(piece)});
-      return cleanForDisplay(piece);
+      std::string shown = cleanForDisplay(piece);
+      if (!reportState().capture) pieces().push_back({Screen_Attr(), std::string(piece), shown});
+      return shown;
     };
     ProgramState& s = programState();
     s.startDir = dir_ + "/";
@@ -124,6 +132,7 @@ class SearchDriverTest : public DataDirTest {
   struct Piece {
     std::uint8_t attr;
     std::string text;
+    std::string shown;  // after the display cleaning
   };
   static std::vector<Piece>& pieces() {
     static std::vector<Piece> all;
@@ -180,6 +189,12 @@ class SearchDriverTest : public DataDirTest {
   }
   static const std::vector<std::string>& waits() {
     return static_cast<HeadlessBackend&>(platformBackend()).waitScreens();
+  }
+  // The first screen waited on that shows the text; waits().size() if none.
+  static std::size_t waitShowing(const std::string& utf8) {
+    for (std::size_t n = 0; n < waits().size(); ++n)
+      if (waits()[n].find(utf8) != std::string::npos) return n;
+    return waits().size();
   }
 };
 
@@ -527,10 +542,125 @@ TEST_F(SearchDriverTest, DamagedTextsAreReadToTheEnd) {
       std::string keys = "O" + ablative + noMoreSelections;
       for (int i = 0; i < 250; ++i) keys += "<PgDn>";
       run(entry, keys + "<F3>");
-      EXPECT_TRUE(statusRow().find("Fin d") != std::string::npos) << statusRow();
+      EXPECT_TRUE(statusRow().find("Fin d") != std::string::npos ||
+                  statusRow().find("Aucun mot ne répond aux critères.") != std::string::npos)
+          << statusRow();
       EXPECT_FALSE(searchDriver().textOpen);
     }
   }
+}
+
+// The end line tells how many contexts and highlighted words were shown, and
+// a search that found nothing says so, on the page too.
+TEST_F(SearchDriverTest, EndLineCountsWhatWasFound) {
+  struct Case {
+    const char* what;
+    int entry;
+    std::string keys;
+    const char* status;
+    const char* row;  // start of the first or, for a search that found nothing, the second row of the zone
+  };
+  const Case cases[] = {
+      {"contexts", 3, "O" + ablative + noMoreSelections, "Fin de la recherche : 3 contextes, 4 mots sélectionnés",
+       "1 - Livre premier page 1 ligne 1"},
+      {"one of each", 3, "O" + wordList("domus") + noMoreSelections,
+       "Fin de la recherche : 1 contexte, 1 mot sélectionné", "1 - Livre premier page 2 ligne 2"},
+      {"nothing found", 3, "O" + wordList("nihil") + noMoreSelections, "Aucun mot ne répond aux critères.",
+       "  Aucun mot ne répond aux critères."},
+      {"text display", 2, "O" + wordList("rosa") + noMoreSelections, "Fin du texte : 2 contextes, 2 mots sélectionnés",
+       ""},
+      {"text display, nothing found", 2, "O" + wordList("nihil") + noMoreSelections,
+       "Aucun mot ne répond aux critères.", ""},
+      {"text display without selection", 2, "O" + noMoreSelections, " Fin du texte ", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    freshRun();
+    writeText({std::begin(twoBooks), std::end(twoBooks)});
+    run(c.entry, c.keys + "<F3>");
+    EXPECT_NE(statusRow().find(c.status), std::string::npos) << statusRow();
+    if (*c.row) {
+      const std::string shown = zoneRow(std::string(c.row).starts_with("  ") ? 4 : 3);
+      EXPECT_EQ(shown.substr(0, std::string(c.row).size()), c.row);
+    }
+  }
+  // A text too long for seven stars each side keeps its frames whole.
+  Out_Status(cp437("Fin de la recherche : 67 contextes, 257 mots sélectionnés"));
+  EXPECT_EQ(statusRow(),
+            "│  * * * * Fin de la recherche : 67 contextes, 257 mots sélectionnés * * * *   │");
+}
+
+// The exported file of a search, read back; empty when there is none.
+CsvDocument exported(const std::string& file) { return readCsv(fileBytes(file)); }
+
+// F8 in the viewer of a search writes every highlighted word of the whole
+// search as a concordance row, with the reference the screen shows; the page
+// and the search go on as before.
+TEST_F(SearchDriverTest, ExportKeyWritesTheConcordanceOfTheWholeSearch) {
+  writeText({std::begin(twoBooks), std::end(twoBooks)});
+  programState().pageLength = 4;  // the search is still on its first page at the export
+  run(3, "O" + ablative + noMoreSelections + "<F8><Esc><PgDn><PgDn><F3>");
+  const std::string file = dir_ + "/CORP-contextes-20261225-1430.csv";
+  EXPECT_EQ(exportState().lastFile, file);
+  // The message box said where, over the first page, whose key bar offers F8.
+  const std::size_t said = waitShowing("Résultats exportés dans");
+  ASSERT_TRUE(said > 0 && said < waits().size());
+  EXPECT_NE(waits()[said].find("CORP-contextes-20261225-1430.csv"), std::string::npos) << waits()[said];
+  EXPECT_NE(waits()[said - 1].find("F8 EXPORT    F3 MENU"), std::string::npos) << waits()[said - 1];
+  EXPECT_NE(waits()[said - 1].find("1 - Livre premier page 1 ligne 1"), std::string::npos);
+  EXPECT_EQ(waits()[said - 1].find("Livre second"), std::string::npos);
+  // Once the box is gone, the same page.
+  EXPECT_EQ(waits()[said + 1], waits()[said - 1]);
+  const CsvDocument doc = exported(file);
+  EXPECT_TRUE(doc.byteOrderMark && doc.wellFormed && doc.crlf);
+  const std::vector<std::vector<std::string>> expected = {
+      {"contexte", "partie", "page", "ligne", "sélection", "contexte gauche", "mot", "clé", "analyse",
+       "contexte droit"},
+      {"1", "Livre premier", "1", "1", "1", "", "Gladio", "gladius",
+       "nom, 2ème déclinaison, masculin, singulier, ablatif", "pugnat miles."},
+      {"2", "Livre premier", "2", "1", "1", "", "Magno", "magnus",
+       "adjectif, qualificatif positif, 2ème déclinaison, masculin, singulier, ablatif", "cum gaudio venit."},
+      {"2", "Livre premier", "2", "1", "1", "Magno cum", "gaudio", "gaudium",
+       "nom, 2ème déclinaison, neutre, singulier, ablatif", "venit."},
+      {"3", "Livre second", "3", "1", "1", "Vir rosam", "urbe", "urbs",
+       "nom, 3ème déclinaison, féminin, singulier, ablatif", "dat."},
+  };
+  EXPECT_EQ(doc.records, expected);
+  // The search went on after the export: every context reached the screen
+  // and the end line counts them as before.
+  EXPECT_NE(statusRow().find("Fin de la recherche : 3 contextes, 4 mots sélectionnés"), std::string::npos)
+      << statusRow();
+  EXPECT_TRUE(zoneRowsAre(4, {"3 - Livre second page 3 ligne 1", "     Vir rosam urbe dat."}));
+  EXPECT_FALSE(searchDriver().textOpen);
+
+  // A second export in the same minute does not replace the first; the text
+  // display gives the whole text's highlighted words, numbered by sentence.
+  freshRun();
+  writeText({std::begin(twoBooks), std::end(twoBooks)});
+  writeFile("CORP-texte-20261225-1430.csv", "older");
+  run(2, "O" + wordList("rosa") + noMoreSelections + "<F8><Esc><F3>");
+  EXPECT_EQ(fileBytes(dir_ + "/CORP-texte-20261225-1430.csv"), "older");
+  const CsvDocument text = exported(dir_ + "/CORP-texte-20261225-1430-2.csv");
+  ASSERT_EQ(text.records.size(), 3u);
+  EXPECT_EQ(text.records[1], (std::vector<std::string>{"1", "Livre premier", "1", "1", "1", "Puer", "rosam", "rosa",
+                                                        "nom, 1ère déclinaison, féminin, singulier, accusatif",
+                                                        "amat."}));
+  EXPECT_EQ(text.records[2][0], "2");
+  EXPECT_EQ(text.records[2][1], "Livre second");
+}
+
+// A file that cannot be written gives the DOS message and nothing else: no
+// file, and the viewer goes on over the same page.
+TEST_F(SearchDriverTest, ExportFailureGivesTheDosMessage) {
+  writeText({std::begin(twoBooks), std::end(twoBooks)});
+  programState().startDir = dir_ + "/absent/";
+  run(3, "O" + ablative + noMoreSelections + "<F8><Esc><F3>");
+  EXPECT_EQ(waitShowing("Résultats exportés"), waits().size());
+  const std::size_t said = waitShowing("F8 EXPORT") + 1;
+  ASSERT_LT(said, waits().size());
+  EXPECT_NE(waits()[said].find("Chemin non trouvé."), std::string::npos) << waits()[said];
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/absent"));
+  EXPECT_NE(statusRow().find("Fin de la recherche : 3 contextes"), std::string::npos) << statusRow();
 }
 
 // Contexts without any selection do not search.
@@ -633,7 +763,8 @@ TEST_F(SearchDriverTest, BundledCorporaAblativesOnly) {
     ProgramState& s = programState();
     s.dataDir = dir;
     s.corpusBase = corpus;
-    std::string keys = "O" + ablative + noMoreSelections;
+    // Exported from the first page, then the whole search paged through.
+    std::string keys = "O" + ablative + noMoreSelections + "<F8><Esc>";
     for (int i = 0; i < 400; ++i) keys += "<PgDn>";
     run(3, keys + "<F3>");
     EXPECT_NE(statusRow().find("Fin de la recherche"), std::string::npos) << statusRow();
@@ -646,6 +777,22 @@ TEST_F(SearchDriverTest, BundledCorporaAblativesOnly) {
     EXPECT_GT(expected.size(), 100u);
     EXPECT_EQ(highlighted, expected);
     for (const Piece& p : pieces()) EXPECT_TRUE(p.attr == normal || p.attr == mark1) << p.text;
+    // The export holds one row per highlighted word, in the order shown, and
+    // every context number of the screen.
+    const CsvDocument doc = exported(exportState().lastFile);
+    ASSERT_EQ(doc.records.size(), highlighted.size() + 1);
+    std::vector<std::string> exportedWords;
+    for (std::size_t r = 1; r < doc.records.size(); ++r) exportedWords.push_back(doc.records[r][6]);
+    std::vector<std::string> shownWords;
+    for (const Piece& p : pieces())
+      if (p.attr == mark1) shownWords.push_back(cp437ToUtf8(p.shown));
+    EXPECT_EQ(exportedWords, shownWords);
+    EXPECT_EQ(doc.records.back()[0], std::to_string(referenceState().hitNumber));
+    // The end line counts the numbered contexts and the highlighted words shown.
+    EXPECT_NE(statusRow().find("Fin de la recherche : " + std::to_string(referenceState().hitNumber) + " contextes, " +
+                               std::to_string(highlighted.size()) + " mots sélectionnés"),
+              std::string::npos)
+        << statusRow();
     std::cerr << corpus << ": " << referenceState().hitNumber << " contexts, " << highlighted.size()
               << " words highlighted\n";
   }

@@ -342,3 +342,62 @@ TEST_F(WordListTest, FailedWriteKeepsTheOldList) {
 }
 
 }  // namespace
+
+// A list word that names no key of the corpus's index is said when the list
+// is accepted, typed or taken from its file; the list is kept as it is and
+// the dialogue goes on. A word ending with "*" is present when some key
+// begins with what precedes the star.
+TEST_F(WordListTest, WordsAbsentFromTheIndexAreSaidAndKept) {
+  ProgramState& ps = programState();
+  // The corpus MINI with an alphabetical index of these records.
+  const auto useIndex = [&](const char* records) {
+    ps.dataDir = dir_.string() + "/";
+    ps.corpusBase = "MINI";
+    std::ofstream alp(dir_ / "MINI.ALP", std::ios::binary);
+    alp << records;
+  };
+  const char* records = "fatalis 1/0/*fatum 2 +1.0E-02/1/*res+publica 1/1/*";
+  useIndex(records);
+  Selection list;
+  const char* words[] = {"fatum", "fatus", "fat*", "fal*", "res publica", "Fatum"};
+  for (const char* w : words) list.words[++list.wordCount] = w;
+  EXPECT_EQ(absentWords(list), (std::vector<std::string>{"fatus", "fal*", "Fatum"}));
+
+  struct Case {
+    const char* what;
+    const char* listFile;  // empty: no saved list
+    const char* keys;
+    const char* said;      // row 12 of the message window
+    std::vector<std::string> words;
+  };
+  const Case cases[] = {
+      {"typed", "", "fatum<Down>fatus<Down>fat*<Enter> O", "Mot absent du corpus : fatus",
+       {"fatum", "fatus", "fat*"}},
+      {"several", "", "fatus<Down>res publica<Down>zz*<Enter> N", "Mots absents du corpus : fatus, zz*",
+       {"fatus", "res publica", "zz*"}},
+      {"taken from the file", "fatalis\r\nfatuus\r\n", "ON ", "Mot absent du corpus : fatuus",
+       {"fatalis", "fatuus"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    useIndex(records);
+    if (*c.listFile) writeList(c.listFile);
+    addKeys(c.keys);
+    editWordList(1);
+    EXPECT_EQ(keysLeft(), 0u);
+    EXPECT_FALSE(ps.backToMenu);
+    EXPECT_EQ(wordsOf(selectionRecord(1)), c.words);
+    bool said = false;
+    for (std::size_t n = 0; n < waits().size(); ++n) said = said || waitRow(n, 12).find(c.said) != std::string::npos;
+    EXPECT_TRUE(said) << c.said;
+  }
+  // Everything present: no message, the keep question follows the grid at once.
+  SetUp();
+  useIndex("fatalis 1/0/*fatum 2/1/*");
+  addKeys("fat*<Enter>N");
+  editWordList(1);
+  EXPECT_EQ(keysLeft(), 0u);
+  EXPECT_EQ(wordsOf(selectionRecord(1)), (std::vector<std::string>{"fat*"}));
+  EXPECT_NE(waitRow(waits().size() - 1, 25).find("conserver"), std::string::npos);
+}

@@ -1,6 +1,7 @@
 // The lists of specific words of a part: the probabilities of the marks,
 // their order, the lists read from an index file made by the preparation
 // tool, and the specificities menu's refusals.
+#include "output/export.h"
 #include "specificity/specific_words.h"
 
 #include <gtest/gtest.h>
@@ -388,6 +389,28 @@ TEST_F(SpecificWordsTest, RefusalsOfTheEntry) {
     // Nothing left for the main loop to report a second time.
     EXPECT_TRUE(programState().opOk);
   }
+}
+
+// The export of the lists of a part: the positive list then the negative
+// one, each in the order shown, every significant digit of the probability kept, even
+// beyond the double range.
+TEST_F(SpecificWordsTest, ExportOfThePartListsKeepsTheirOrderAndTheWholeProbability) {
+  writeFile("CORP.HIE", handHie);
+  ProgramState& s = programState();
+  s.partCount = 2;
+  s.partTable[1].partLabel = "Livre I";
+  s.partTable[2].partLabel = "Livre II";
+  specMenuState().chosenPart = 1;
+  ExportTable table;
+  ASSERT_TRUE(Spec_ExportPartLists(table));
+  EXPECT_EQ(table.name, "specificites-partie-1");
+  EXPECT_EQ(table.header.size(), 6u);
+  const std::vector<std::vector<std::string>> expected = {
+      {"kappa", "Livre I", "3", "3", "9.9E-401", "+"}, {"iota", "Livre I", "4", "4", "1.2E-400", "+"},
+      {"zeta", "Livre I", "13", "12", "3E-04", "+"}, {"theta", "Livre I", "5", "5", "3E-04", "+"},
+      {"eta", "Livre I", "9", "2", "1E-02", "-"},
+  };
+  EXPECT_EQ(table.rows, expected);
 }
 
 }  // namespace

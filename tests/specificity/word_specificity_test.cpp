@@ -1,5 +1,6 @@
 // The specificity table of a typed word: the dialogue, the table on the
 // screen, the refusals.
+#include "output/export.h"
 #include "specificity/word_specificity.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,19 @@ TEST_F(WordTableTest, TableOfTwoPartsOnTheScreen) {
   for (std::size_t k = 0; k < expected.size(); ++k)
     EXPECT_EQ(rowOf(screen, 3 + static_cast<int>(k)), framed(expected[k])) << "row " << 3 + k;
   EXPECT_NE(rowOf(screen, 23).find("Fin de l'index"), std::string::npos) << rowOf(screen, 23);
+  EXPECT_NE(rowOf(screen, 25).find("F8 EXPORT"), std::string::npos) << rowOf(screen, 25);
+
+  // The export of the table: a row per part with the numbers behind the
+  // screen's, the probability to more digits.
+  ASSERT_NE(reportState().source.exportRows, nullptr);
+  ExportTable table;
+  ASSERT_TRUE(reportState().source.exportRows(table));
+  EXPECT_EQ(table.name, "specificite-mot");
+  ASSERT_EQ(table.rows.size(), 2u);
+  EXPECT_EQ(table.rows[0], (std::vector<std::string>{"amor", "Livre I", "5", "10", "1.00", "1.5214E-03", ">",
+                                                      "positive"}));
+  EXPECT_EQ(table.rows[1][6], "<");
+  EXPECT_EQ(table.rows[1][7], cp437("négative"));
 }
 
 TEST_F(WordTableTest, RowsOfEdgeCounts) {
@@ -198,6 +212,8 @@ TEST_F(WordTableTest, CountsThatCannotComeFromTheCorpusAreRefused) {
     EXPECT_TRUE(wordSpecState().aberrant);
     EXPECT_EQ(screen.find("SPECIFICITES"), std::string::npos);
     EXPECT_EQ(rowOf(screen, 22), framed("     Calcul impossible : valeurs aberrantes. "));
+    // Nothing was computed: nothing to export.
+    EXPECT_EQ(reportState().source.exportRows, nullptr);
     if (!c.printMode) {
       EXPECT_NE(rowOf(screen, 23).find("Fin de l'index"), std::string::npos);
     }

@@ -112,9 +112,14 @@ TEST_F(KeyBarsTest, ViewerBarOffersTheKeysOfTheSituation) {
   struct Case {
     int menuChoice;
     bool printMode, arrows, endReached;
-    const char* bar;
+    std::string bar;
+    bool exportKey = false;
   };
+  const std::string toExport(29, ' ');  // from the end of the arrows to column 60
   const Case cases[] = {
+      {3, false, true, false, "[F1] AIDE   [Flèches] DEPLACEMENT" + toExport + "[F8] EXPORT", true},
+      {5, false, false, true, "[F1] AIDE   " + std::string(48, ' ') + "[F8] EXPORT", true},
+      {9, true, false, false, "", true},  // nothing is exported while printing
       {2, false, true, false, "[F1] AIDE   [Flèches] DEPLACEMENT"},
       {5, false, false, false, "[F1] AIDE   [F2] SUITE"},
       {9, false, false, false, "[F1] AIDE   "},
@@ -131,7 +136,7 @@ TEST_F(KeyBarsTest, ViewerBarOffersTheKeysOfTheSituation) {
     ps.printMode = c.printMode;
     ps.arrowsKeyBar = c.arrows;
     ps.endReached = c.endReached;
-    viewerKeyBar();
+    viewerKeyBar(c.exportKey);
     EXPECT_TRUE(keyRowIs(c.bar));
     expectZoneKept();
   }

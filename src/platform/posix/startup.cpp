@@ -47,6 +47,8 @@ bool Platform_Start(int argc, char** argv, std::string& error) {
   return true;
 }
 
+void Platform_StartWithoutScreen() { Platform_SetBackend(std::make_unique<HeadlessBackend>()); }
+
 std::string Platform_Argument(int n) {
   if (n < 0 || static_cast<std::size_t>(n) >= arguments.size()) return {};
   return arguments[static_cast<std::size_t>(n)];
