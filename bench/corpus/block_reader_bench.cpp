@@ -73,11 +73,6 @@ int main(int argc, char** argv) {
                        ("sermota-bench-" + std::to_string(std::random_device{}() % 1000000u));
   fs::create_directories(dir);
   const fs::path file = dir / "BENCH.TLM";
-  // File names are cut to 79 characters.
-  if (file.string().size() > maxFileName) {
-    std::fprintf(stderr, "path too long: %s\n", file.c_str());
-    return 2;
-  }
 
   std::int64_t size = 0;
   {

@@ -2,6 +2,7 @@
 // current corpus.
 #include "corpus/corpus_tables.h"
 
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -25,6 +26,15 @@ std::int32_t pageValue(std::int64_t value) {
 CorpusTables& corpusTables() { return tables; }
 
 void resetCorpusTables() { tables = CorpusTables{}; }
+
+bool staCountsSound(const StaTable& table) {
+  for (int row = 1; row <= staRows; ++row)
+    for (int column = 1; column <= staColumns; ++column) {
+      const double v = table[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+      if (!std::isfinite(v) || v < 0) return false;
+    }
+  return true;
+}
 
 void parseStaTable(const std::uint8_t* data, std::int64_t count, CorpusTables& t) {
   parseStaTable(data, count, t.staTable);
@@ -59,7 +69,16 @@ void Sta_Load() {
   }
   parseStaTable(r.textBuffer.data(), r.textCount, tables);
   s.opOk = Text_Close();
-  if (!s.opOk) File_ReportError();
+  if (!s.opOk) {
+    File_ReportError();
+    return;
+  }
+  if (!staCountsSound(tables.staTable)) {
+    // Counts below zero (or no number at all) are damage, not data: the
+    // table is refused each time it is asked for.
+    tables.staLoaded = false;
+    File_ReportDamaged(name);
+  }
 }
 
 void Pag_Load() {

@@ -34,7 +34,8 @@ CorpusTables& corpusTables();
 void resetCorpusTables();
 
 // Loads the statistics table once per corpus; a missing file is reported and
-// leaves opOk false. Uses the block reader, so call it before a report opens
+// leaves opOk false; a table holding a negative count (or a value that is no
+// number) is reported as damaged and not kept. Uses the block reader, so call it before a report opens
 // its own file.
 void Sta_Load();
 // Loads the page tables once per corpus; a missing file leaves them empty.
@@ -42,6 +43,8 @@ void Pag_Load();
 // Shows the table of contents in the current zone; a missing file shows nothing.
 void Tab_Show();
 
+// Every count of the table is a number of zero or more.
+bool staCountsSound(const StaTable& table);
 // parseStaTable fills staTable (zeroed first) from count bytes of .STA text,
 // and corpusTotal from it.
 void parseStaTable(const std::uint8_t* data, std::int64_t count, CorpusTables& tables);

@@ -19,7 +19,12 @@ constexpr std::uint8_t errorAccessDenied = 5;
 constexpr std::uint8_t errorInvalidAccess = 12;
 constexpr std::uint8_t errorWriteFault = 29;
 
-std::string_view cutName(std::string_view name) { return name.substr(0, maxFileName); }
+// A name as a message shows it: its last 78 characters at most, where the
+// file's own name is.
+std::string shownName(std::string_view name) {
+  if (name.size() <= 78) return std::string(name);
+  return "..." + std::string(name.substr(name.size() - 75));
+}
 
 }  // namespace
 
@@ -28,7 +33,7 @@ bool File_Create(std::string_view name, std::uint8_t attribute, FileHandle& hand
     Host_SetLastError(errorAccessDenied);
     return false;
   }
-  return Host_Create(cutName(name), (attribute & attrReadOnly) != 0, handle);
+  return Host_Create(name, (attribute & attrReadOnly) != 0, handle);
 }
 
 bool File_Open(std::string_view name, std::uint8_t mode, FileHandle& handle) {
@@ -38,7 +43,7 @@ bool File_Open(std::string_view name, std::uint8_t mode, FileHandle& handle) {
     return false;
   }
   // Sharing modes (bits 4-6) have no meaning between the program and itself.
-  return Host_Open(cutName(name), static_cast<HostAccess>(access), handle);
+  return Host_Open(name, static_cast<HostAccess>(access), handle);
 }
 
 bool File_Close(FileHandle handle) { return Host_Close(handle); }
@@ -76,7 +81,9 @@ std::int64_t File_Size(FileHandle handle) {
   return end;
 }
 
-bool File_Exists(std::string_view name) { return Host_Exists(cutName(name)); }
+bool File_Exists(std::string_view name) { return Host_Exists(name); }
+
+bool File_IsDirectory(std::string_view name) { return Host_IsDirectory(name); }
 
 bool File_OpenRead(std::string_view name, FileHandle& handle) {
   return File_Open(name, openReadDenyWrite, handle);
@@ -105,27 +112,33 @@ bool File_WriteLine(FileHandle handle, std::string_view text) {
   return File_Write(handle, bytes.data(), static_cast<std::uint16_t>(bytes.size()), written);
 }
 
-bool File_Rename(std::string_view from, std::string_view to) { return Host_Rename(cutName(from), cutName(to)); }
+bool File_Rename(std::string_view from, std::string_view to) { return Host_Rename(from, to); }
 
-bool File_Delete(std::string_view name) { return Host_Remove(cutName(name)); }
+bool File_Delete(std::string_view name) { return Host_Remove(name); }
 
 bool File_FreeSpace(std::string_view dir, std::int64_t& bytes) { return Host_FreeSpace(dir, bytes); }
 
 std::uint8_t File_LastError() { return Host_LastError(); }
 
-void File_ReportError() {
-  messageBox(File_ErrorMessage(File_LastError()));
+namespace {
+
+// A message box about the file, then the entry stops.
+void reportAbout(const std::string& text) {
+  messageBox(text);
   programState().stopRequested = true;
   programState().backToMenu = true;
 }
 
+}  // namespace
+
+void File_ReportError() { reportAbout(File_ErrorMessage(File_LastError())); }
+
 void File_ReportMissing(std::string_view name) {
-  std::string text = cp437("Traitement impossible, le fichier ");
-  text += name.substr(0, 78);
-  text += cp437(" est introuvable.");
-  messageBox(text);
-  programState().stopRequested = true;
-  programState().backToMenu = true;
+  reportAbout(cp437("Traitement impossible, le fichier ") + shownName(name) + cp437(" est introuvable."));
+}
+
+void File_ReportDamaged(std::string_view name) {
+  reportAbout(cp437("Le fichier ") + shownName(name) + cp437(" est endommagé : relancez sermota-prep build."));
 }
 
 std::string File_ProgramDir() {
@@ -145,7 +158,6 @@ std::string File_ProgramDir() {
 std::string corpusFileName(std::string_view extension) {
   const ProgramState& ps = programState();
   std::string name = ps.dataDir.str() + ps.corpusBase.str() + "." + std::string(extension);
-  name.resize(std::min(name.size(), maxFileName));
   return name;
 }
 

@@ -13,7 +13,6 @@ using FileHandle = std::uint8_t;
 inline constexpr std::uint8_t openReadDenyWrite = 0x20;
 inline constexpr std::uint8_t openWriteDenyWrite = 0x21;
 
-inline constexpr std::size_t maxFileName = 79;
 inline constexpr std::size_t lineBufferSize = 512;
 
 // State of one text file read line by line. Every reader shares one 512-byte
@@ -25,8 +24,8 @@ struct LineReader {
   std::uint16_t count = 0;  // valid bytes in the buffer
 };
 
-// Names are cut to 79 characters and found whatever their case; a backslash
-// stands for the host's separator.
+// Names are host paths, used whole (however deep the folder), and found
+// whatever their case; a backslash stands for the host's separator.
 //
 // Creates or truncates a file open for reading and writing; attribute 01h
 // makes it read-only for later opens, 08h and 10h are refused (code 5).
@@ -44,6 +43,8 @@ bool File_Pos(FileHandle handle, std::int64_t& offset);
 std::int64_t File_Size(FileHandle handle);  // 0 on failure
 // A file or a directory of that name exists.
 bool File_Exists(std::string_view name);
+// A directory of that name exists; the last error stays as it was.
+bool File_IsDirectory(std::string_view name);
 bool File_OpenRead(std::string_view name, FileHandle& handle);
 // Reads one 32-byte record; atEnd when no byte was read.
 bool File_ReadRecord(FileHandle handle, std::uint8_t (&record)[32], bool& atEnd);
@@ -72,13 +73,17 @@ bool File_ErrorText(std::uint8_t code, std::string& text);
 std::string File_ErrorMessage(std::uint8_t code);
 // Shows the text of the last error in a message box; sets stopRequested and backToMenu.
 void File_ReportError();
-// Shows "Traitement impossible, le fichier <name> est introuvable."; sets the two flags.
+// Shows "Traitement impossible, le fichier <name> est introuvable." (a name
+// longer than 78 characters shown by its last ones); sets the two flags.
 void File_ReportMissing(std::string_view name);
+// Shows "Le fichier <name> est endommagé : relancez sermota-prep build."
+// (a prepared file whose contents cannot be right); sets the two flags.
+void File_ReportDamaged(std::string_view name);
 // Directory of the program's data files, with its trailing separator: the
 // executable's own when CATAL.DAT is there, else the installed data directory
 // when it holds CATAL.DAT, else the executable's.
 std::string File_ProgramDir();
-// dataDir + corpusBase + "." + extension, cut to 79 characters.
+// dataDir + corpusBase + "." + extension.
 std::string corpusFileName(std::string_view extension);
 // Closes every handle and clears the last error (tests call it between cases).
 void resetFileAccess();

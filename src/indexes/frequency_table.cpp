@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include "corpus/corpus_tables.h"
 #include "indexes/index_displays.h"
@@ -16,15 +18,30 @@ namespace {
 
 const std::string margin(15, ' ');
 
-// A table value rounded, right-aligned in width characters and followed by
-// spaces up to 11 characters (a wider number pushes the rest to the right).
+// A number cell holds 11 characters after the bar and its 4 spaces.
+constexpr std::size_t cellWidth = 11;
+
+// The digits of a table value rounded to the nearest integer; a value too
+// long for a cell in that form is written in exponent notation in 11
+// characters. A value that is not finite shows as 0.
+std::string valueText(double value) {
+  const double v = std::isfinite(value) ? value : 0.0;
+  if (std::fabs(v) < 1e11) return std::to_string(std::llround(v));
+  char text[32];
+  for (int digits = 5; digits >= 0; --digits) {
+    std::snprintf(text, sizeof text, "%.*e", digits, v);
+    if (std::strlen(text) <= cellWidth) break;
+  }
+  return text;
+}
+
+// A table value right-aligned in width characters and followed by spaces up
+// to the cell's 11 characters.
 std::string cellNumber(double value, std::size_t width) {
-  // A value that is not finite shows as 0; larger ones than any count are held in range.
-  const double v = std::isfinite(value) ? std::clamp(value, -1e15, 1e15) : 0.0;
-  std::string digits = std::to_string(std::llround(v));
+  const std::string digits = valueText(value);
   std::string out = digits.size() < width ? std::string(width - digits.size(), ' ') : std::string();
   out += digits;
-  out.append(11 - width, ' ');
+  if (out.size() < cellWidth) out.append(cellWidth - out.size(), ' ');
   return out;
 }
 
@@ -41,7 +58,16 @@ std::string partHeading() {
 std::vector<std::string> Freq_Lines() {
   const ProgramState& s = programState();
   const CorpusTables& t = corpusTables();
-  const std::size_t w = t.corpusTotal > 100000 ? 7 : 5;
+  // Numbers are 5 wide, 7 for a corpus of more than 100000 occurrences; a
+  // wider number widens all of them, up to the whole cell, so that the
+  // columns stay aligned and the bars in place.
+  std::size_t w = t.corpusTotal > 100000 ? 7 : 5;
+  const int shownParts = s.partCount > 1 ? std::min(s.partCount, maxParts) : 0;
+  for (int p = 1; p <= shownParts; ++p)
+    for (const int c : {1, 2})
+      w = std::max(w, valueText(t.staTable[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)]).size());
+  w = std::max({w, valueText(t.staTable[staRows][2]).size(), valueText(t.corpusTotal).size()});
+  w = std::min(w, cellWidth);
   const std::string bar = cp437("│");
   const std::string rule = cp437("├───────────────┼───────────────┼───────────────┤");
   std::vector<std::string> lines;

@@ -99,9 +99,7 @@ void Export_Report() {
     said = File_ErrorMessage(File_LastError());
   } else {
     const std::string file = freeName(ps.corpusBase.str(), table.name, now());
-    if (file.size() > maxFileName) {
-      said = cp437("Exportation impossible : le nom du fichier ") + file + cp437(" est trop long.");
-    } else if (!Export_WriteFile(file, Export_Document(table))) {
+    if (!Export_WriteFile(file, Export_Document(table))) {
       said = File_ErrorMessage(File_LastError());
     } else {
       state.lastFile = file;

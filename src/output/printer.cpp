@@ -40,6 +40,17 @@ void interrupted(bool& printerOn) {
   programState().stopRequested = true;
 }
 
+// While the printer takes nothing: the keyboard is still read, and F3 or
+// Esc give the printer up, as does a wait beyond the stall limit.
+// Once given up, the device is not waited for again: its close stops the
+// command at once.
+bool keepWaitingForPrinter(std::int64_t waitedMilliseconds) {
+  while (!printer.givenUp && Kbd_KeyWaiting())
+    if (readKey().isLeave()) printer.givenUp = true;
+  if (waitedMilliseconds >= printer.stallLimitMs) printer.givenUp = true;
+  return !printer.givenUp;
+}
+
 // The encoding variable of device n, then the one of every device.
 std::string encodingOf(std::uint8_t n) {
   const std::string names[] = {"SERMOTA_PRINTER" + std::to_string(n) + "_ENCODING", "SERMOTA_PRINTER_ENCODING"};
@@ -87,6 +98,8 @@ void resetPrinter() {
 bool Printer_Open(std::uint8_t n) {
   // A device left open by an interrupted run is closed first.
   if (printer.deviceOpen) Printer_Close();
+  Port_SetWaitHook(&keepWaitingForPrinter);
+  printer.givenUp = false;
   printer.deviceOpen = Port_Open(n, defaultDeviceFile(n));
   printer.utf8 = namesUtf8(encodingOf(n));
   return printer.deviceOpen;
@@ -96,6 +109,11 @@ void Printer_Char(bool& printerOn, std::uint8_t byte) {
   if (!printerOn) return;
   printerOn = sendByte(byte);
   if (!printerOn) interrupted(printerOn);
+}
+
+void Printer_ReportOff() {
+  bool off = false;
+  interrupted(off);
 }
 
 void Printer_Text(bool& printerOn, std::string_view text) {

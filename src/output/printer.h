@@ -29,6 +29,11 @@ struct PrinterMarks {
 
 struct PrinterState {
   std::uint8_t printerNumber = 1;  // the n of "LPT" + n, 1..9
+  // A printer that takes nothing for this long (a stuck spooler, a command
+  // that does not read) is given up: "Impression interrompue !". F3 or Esc
+  // give it up at once.
+  std::int64_t stallLimitMs = 60000;
+  bool givenUp = false;  // the open device was given up (F3, Esc, the stall limit)
   bool deviceOpen = false;         // Printer_Open succeeded and Printer_Close has not run
   // The open device takes UTF-8 (SERMOTA_PRINTERn_ENCODING, else
   // SERMOTA_PRINTER_ENCODING, is utf-8) rather than code page 437.
@@ -51,6 +56,10 @@ bool Printer_Open(std::uint8_t n);
 // Sends one byte while printerOn holds; on failure shows "Impression
 // interrompue !", closes the file being read by blocks and sets backToMenu.
 void Printer_Char(bool& printerOn, std::uint8_t byte);
+// A print job that cannot start because an earlier failure switched the
+// printer off (printerOn false): "Impression interrompue !" as for a failed
+// byte, and the entry is left.
+void Printer_ReportOff();
 // The characters one by one, stopping after the first failure.
 void Printer_Text(bool& printerOn, std::string_view text);
 // The text, then CR, then LF, each only while printerOn holds.

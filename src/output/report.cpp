@@ -428,6 +428,10 @@ void Out_Begin() {
     return;
   }
   Out_Status("Edition en cours sur l'imprimante");
+  if (!ps.printerOn) {
+    Printer_ReportOff();
+    return;
+  }
   PrinterState& p = printerState();
   if (!Printer_Open(p.printerNumber)) {
     const std::uint8_t code = File_LastError();

@@ -225,6 +225,13 @@ void Viewer_Run() {
     KeyString key = readKey();
     if (key.isChar(keyEsc)) key = KeyString::ofScan(scanF3);
     if (!key.isExtended()) continue;
+    // A printed report is done once the viewer shows: there is nothing to
+    // page or scroll through, and going back would print it again to a
+    // closed printer. The keys that move leave as F3 does; F1 is not offered.
+    if (ps.printMode) {
+      if (key.bytes[1] == scanF1) continue;
+      key = KeyString::ofScan(scanF3);
+    }
     Next next = Next::stay;
     switch (key.bytes[1]) {
       case scanF1:

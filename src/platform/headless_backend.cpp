@@ -97,7 +97,10 @@ bool parseKeyScript(std::string_view s, std::vector<KeyEvent>& keys, std::string
 }
 
 HeadlessBackend::HeadlessBackend(std::vector<KeyEvent> keys, HeadlessOutputs outputs)
-    : keys_(std::move(keys)), outputs_(std::move(outputs)) {}
+    : keys_(std::move(keys)), outputs_(std::move(outputs)) {
+  if (!outputs_.screensFile.empty())
+    screens_ = std::make_unique<std::ofstream>(outputs_.screensFile, std::ios::binary | std::ios::trunc);
+}
 
 void HeadlessBackend::present(const VideoState&) {}
 
@@ -115,29 +118,38 @@ bool HeadlessBackend::waitKey(KeyEvent& key) {
       if (keepFrames_) waitFrames_.push_back(std::move(frame));
     }
   }
-  waitScreens_.push_back(Screen_DumpText());
-  waitAttrs_.push_back(Screen_DumpAttrs());
+  if (outputs_.keepScreens || screens_) {
+    std::string screen = Screen_DumpText();
+    if (screens_) {
+      *screens_ << screen << std::string(80, '=') << '\n';
+      screens_->flush();
+    }
+    if (outputs_.keepScreens) {
+      waitScreens_.push_back(std::move(screen));
+      waitAttrs_.push_back(Screen_DumpAttrs());
+    }
+  }
   if (next_ >= keys_.size()) return false;
   key = keys_[next_++];
   return true;
 }
 
-bool HeadlessBackend::pollKey(KeyEvent&) { return false; }
+bool HeadlessBackend::pollKey(KeyEvent& key) {
+  if (nextTyped_ >= typedAhead_.size()) return false;
+  key = typedAhead_[nextTyped_++];
+  return true;
+}
 
 void HeadlessBackend::addKeys(const std::vector<KeyEvent>& keys) {
   keys_.insert(keys_.end(), keys.begin(), keys.end());
 }
 
+void HeadlessBackend::typeAhead(const std::vector<KeyEvent>& keys) {
+  typedAhead_.insert(typedAhead_.end(), keys.begin(), keys.end());
+}
+
 void HeadlessBackend::shutdown(int) {
   writeFile(outputs_.screenFile, Screen_DumpText());
   writeFile(outputs_.attrsFile, Screen_DumpAttrs());
-  if (!outputs_.screensFile.empty()) {
-    std::string all;
-    for (const auto& screen : waitScreens_) {
-      all += screen;
-      all += std::string(80, '=');
-      all += '\n';
-    }
-    writeFile(outputs_.screensFile, all);
-  }
+  if (screens_) screens_->close();
 }

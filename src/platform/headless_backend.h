@@ -1,6 +1,8 @@
 // The headless backend: the screen stays in memory, keys come from a script.
 #pragma once
 
+#include <fstream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +22,11 @@ bool parseKeyScript(std::string_view utf8, std::vector<KeyEvent>& keys, std::str
 struct HeadlessOutputs {
   std::string screenFile;   // the final screen, 25 lines of 80 characters
   std::string attrsFile;    // the final attributes, 25 lines of 80 hex pairs
-  std::string screensFile;  // every screen on which the program waited for a key
+  std::string screensFile;  // every screen on which the program waited for a key, written as it comes
+  // The screens waited on are also kept in memory (waitScreens, waitAttrs):
+  // for tests in the same process, not for the scripted runs of the program,
+  // which may wait on millions of screens.
+  bool keepScreens = true;
   // Each wait for a key in graphics mode writes the frame as framesDir/frame-NNNN.png.
   std::string framesDir;
 };
@@ -33,11 +39,14 @@ class HeadlessBackend : public Backend {
   void present(const VideoState& video) override;
   bool waitKey(KeyEvent& key) override;
   bool pollKey(KeyEvent& key) override;
-  void flushInput() override {}
+  void flushInput() override { nextTyped_ = typedAhead_.size(); }
   void shutdown(int exitCode) override;
 
   // Adds keys at the end of the script.
   void addKeys(const std::vector<KeyEvent>& keys);
+  // Keys typed while the program is busy: pollKey gives them, in order,
+  // before any key of the script is waited for.
+  void typeAhead(const std::vector<KeyEvent>& keys);
   std::size_t keysLeft() const { return keys_.size() - next_; }
   // Text of each screen on which a key was awaited, in order.
   const std::vector<std::string>& waitScreens() const { return waitScreens_; }
@@ -55,6 +64,9 @@ class HeadlessBackend : public Backend {
   HeadlessOutputs outputs_;
   std::vector<std::string> waitScreens_;
   std::vector<std::string> waitAttrs_;
+  std::vector<KeyEvent> typedAhead_;
+  std::size_t nextTyped_ = 0;
+  std::unique_ptr<std::ofstream> screens_;  // the screens file, open while the run lasts
   bool keepFrames_ = false;
   std::vector<EgaFrame> waitFrames_;
   int graphicsWaits_ = 0;

@@ -42,6 +42,8 @@ bool Host_Write(std::uint8_t handle, const void* buffer, std::size_t count, std:
 bool Host_Seek(std::uint8_t handle, std::int64_t offset, int origin, std::int64_t& newPosition);
 // A file or a directory of that name exists.
 bool Host_Exists(std::string_view name);
+// A directory of that name exists (leaves the last error as it was).
+bool Host_IsDirectory(std::string_view name);
 // Gives the file `from` the name `to` in one step, replacing a file already
 // called `to`: a reader sees the old file or the new one, never a part.
 bool Host_Rename(std::string_view from, std::string_view to);

@@ -13,6 +13,9 @@
 //
 // One device is open at a time; every byte is one write, so that a failure
 // (a full disk, a command that ended) is seen on the byte where it happens.
+// No write and no close waits without end: while a command does not read
+// what it was sent (its pipe is full) or does not end once it has been sent
+// everything, the wait hook is called about every 100 ms and may give up.
 #pragma once
 
 #include <cstdint>
@@ -23,11 +26,19 @@
 // a destination (a code-page-437 name, as the program holds it). False, with
 // the DOS code in Host_LastError, when it cannot be opened.
 bool Port_Open(int n, std::string_view defaultFile);
-// Writes one byte to the open device; false when it did not get there.
+// Writes one byte to the open device; false when it did not get there,
+// because the device failed or because the wait hook gave up waiting for it.
 bool Port_WriteByte(std::uint8_t byte);
-// Closes the device and, for a command, waits for it to end. False when the
-// command failed.
+// Closes the device and, for a command, waits for it to end; a command that
+// the wait hook gives up on is stopped. False when the command failed or
+// had to be stopped.
 bool Port_Close();
+
+// Called while a write or the close waits for the device, with the
+// milliseconds waited so far (since the last byte the device took); false
+// gives the wait up. Without a hook a wait is given up after a minute.
+using PortWaitHook = bool (*)(std::int64_t waitedMilliseconds);
+void Port_SetWaitHook(PortWaitHook hook);
 bool Port_IsOpen();
 
 // The destination that Port_Open would use for device n.
@@ -38,5 +49,5 @@ std::string Port_Destination(int n, std::string_view defaultFile);
 // printer that runs out of paper (negative: no limit).
 void Port_SetDestinationOverride(std::string_view destination);
 void Port_SetByteLimit(std::int64_t bytes);
-// Closes the device and forgets the override and the limit.
+// Closes the device and forgets the override, the limit and the hook.
 void resetPrinterPort();

@@ -19,23 +19,31 @@ const std::array<Rgb, 16> pcPalette{{
 
 namespace {
 
-// UTF-8 of the glyph shown for each code-page-437 byte, built once.
-struct GlyphTable {
-  std::array<std::array<char, 4>, 256> bytes{};
-  std::array<std::uint8_t, 256> length{};
-  GlyphTable() {
-    for (int b = 0; b < 256; ++b) {
-      std::string s;
-      appendUtf8(s, b == 0 ? U' ' : cp437ToUnicode[b]);
-      length[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(s.size());
-      for (std::size_t k = 0; k < s.size(); ++k) bytes[static_cast<std::size_t>(b)][k] = s[k];
-    }
-  }
-};
+// For a terminal without UTF-8: the ASCII character shown for each
+// code-page-437 byte from 80h, and the VT100 line-drawing letter of the
+// bytes that have one (blank: none).
+constexpr std::string_view asciiHigh =
+    "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounNao?--24!<>"  // 80h-AFh: letters, signs
+    "###|++++++|+++++++++-++++++++-+++++++++++++#####"  // B0h-DFh: shades, boxes, blocks
+    "aBGpSsutFTOd8fen=+><()/~o..Vn2# ";  // E0h-FFh
+constexpr std::string_view lineDrawingHigh =
+    "                                                "
+    "aaaxuuukkuxkjjjkmvwtqnttmlvwtqnvvwwmmllnnjl00000"
+    "   {             gzy    f~~     ";
+// Bytes 0 to 31 are pictures on the PC: faces, suits, arrows, triangles.
+constexpr std::string_view asciiLow = " ******o*o******><|!PS_|^v><L-^v";
+constexpr std::string_view lineDrawingLow = "    `  ~        +,      -.+,  -.";
+static_assert(asciiHigh.size() == 128 && lineDrawingHigh.size() == 128 && asciiLow.size() == 32 &&
+              lineDrawingLow.size() == 32);
 
-const GlyphTable& glyphs() {
-  static const GlyphTable table;
-  return table;
+// The line-drawing letters the terminal has (acsc lists them in pairs).
+bool terminalHas(std::string_view acsc, char letter, char& sent) {
+  for (std::size_t i = 0; i + 1 < acsc.size(); i += 2)
+    if (acsc[i] == letter) {
+      sent = acsc[i + 1];
+      return true;
+    }
+  return false;
 }
 
 // Levels of the xterm colour cube.
@@ -314,6 +322,36 @@ std::string expandCapability(std::string_view s, int p1, int p2) {
 }
 
 TerminalRenderer::TerminalRenderer(TerminalCaps caps) : caps_(std::move(caps)) {
+  const bool lineDrawing = !caps_.enterLineDrawing.empty() && !caps_.exitLineDrawing.empty();
+  for (int b = 0; b < 256; ++b) {
+    Glyph& g = glyphs_[static_cast<std::size_t>(b)];
+    std::string text;
+    if (caps_.utf8) {
+      appendUtf8(text, b == 0 ? U' ' : cp437ToUnicode[b]);
+    } else {
+      const auto i = static_cast<std::size_t>(b);
+      char ascii = b >= 0x20 && b < 0x7F ? static_cast<char>(b) : '?';
+      char letter = ' ';
+      if (b < 0x20) {
+        ascii = asciiLow[i];
+        letter = lineDrawingLow[i];
+      } else if (b == 0x7F) {
+        ascii = '^';
+      } else if (b >= 0x80) {
+        ascii = asciiHigh[i - 0x80];
+        letter = lineDrawingHigh[i - 0x80];
+      }
+      char sent = 0;
+      if (lineDrawing && letter != ' ' && terminalHas(caps_.lineDrawingChars, letter, sent)) {
+        text = std::string(1, sent);
+        g.lineDrawing = true;
+      } else {
+        text = std::string(1, ascii);
+      }
+    }
+    g.length = static_cast<std::uint8_t>(text.size());
+    for (std::size_t k = 0; k < text.size(); ++k) g.bytes[k] = text[k];
+  }
   for (int a = 0; a < 256; ++a) {
     const auto attr = static_cast<std::uint8_t>(a);
     monoSequence_[static_cast<std::size_t>(a)] = attributeSequence(caps_, attr, true);
@@ -356,10 +394,10 @@ void TerminalRenderer::render(const VideoState& video, std::string& out) {
     out += caps_.attrsOff;
     out += caps_.clearScreen;
     attr_ = -1;
+    lineDrawingOn_ = -1;
     cursorRow_ = cursorColumn_ = -1;
     cursorShown_ = -1;
   }
-  const GlyphTable& g = glyphs();
   const VideoPage& page = video.pages[0];
   // Without xenl, writing the terminal's bottom-right cell would scroll it.
   const bool cornerScrolls = caps_.autoMargins && !caps_.eatNewlineGlitch;
@@ -379,8 +417,15 @@ void TerminalRenderer::render(const VideoState& video, std::string& out) {
             !mono && coloursOnlyUsable_ && attr_ >= 0 && (attr_ & 0x80) == 0 && (cell.attr & 0x80) == 0;
         out += plainToPlain ? coloursOnly_[cell.attr] : sequences[cell.attr];
         attr_ = cell.attr;
+        // A reset of the attributes may leave the line-drawing set as well.
+        if (!caps_.utf8) lineDrawingOn_ = -1;
       }
-      out.append(g.bytes[cell.ch].data(), g.length[cell.ch]);
+      const Glyph& g = glyphs_[cell.ch];
+      if (!caps_.utf8 && lineDrawingOn_ != (g.lineDrawing ? 1 : 0)) {
+        out += g.lineDrawing ? caps_.enterLineDrawing : caps_.exitLineDrawing;
+        lineDrawingOn_ = g.lineDrawing ? 1 : 0;
+      }
+      out.append(g.bytes.data(), g.length);
       ++cellsSent_;
       // After the terminal's last column the cursor position is the terminal's affair.
       if (termCol + 1 >= termColumns_) cursorRow_ = cursorColumn_ = -1;
@@ -400,4 +445,101 @@ void TerminalRenderer::render(const VideoState& video, std::string& out) {
   moveTo(originRow_ + row, originColumn_ + col, out);
   if (cursorShown_ != 1) out += caps_.cursorVisible;
   cursorShown_ = 1;
+}
+
+namespace {
+
+// Characters of a UTF-8 text.
+std::size_t charCount(std::string_view utf8) {
+  std::size_t n = 0;
+  for (const char c : utf8)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+// The first `chars` characters of a UTF-8 text.
+std::string firstChars(std::string_view utf8, std::size_t chars) {
+  std::size_t i = 0, n = 0;
+  for (; i < utf8.size(); ++i) {
+    if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) {
+      if (n == chars) break;
+      ++n;
+    }
+  }
+  return std::string(utf8.substr(0, i));
+}
+
+// The text wrapped at blanks in lines of `width` characters; false when a
+// word is wider than that.
+bool wrapText(std::string_view text, std::size_t width, std::vector<std::string>& lines) {
+  lines.clear();
+  std::string line;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view word = text.substr(start, end - start);
+    start = end + 1;
+    if (word.empty()) continue;
+    if (charCount(word) > width) return false;
+    if (line.empty()) {
+      line = word;
+    } else if (charCount(line) + 1 + charCount(word) <= width) {
+      line += ' ';
+      line += word;
+    } else {
+      lines.push_back(line);
+      line = word;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> tooSmallMessage(int columns, int rows) {
+  if (columns < 1 || rows < 1) return {};
+  const std::string size = std::to_string(columns) + " × " + std::to_string(rows);
+  // No blank inside "80 × 25" where a line may break in the shorter texts.
+  const std::string texts[] = {
+      "Agrandissez la fenêtre à 80 × 25 au moins (actuellement " + size + ").",
+      "Agrandissez la fenêtre à 80×25 au moins (" + size + ").",
+      "Agrandissez la fenêtre à 80×25 au moins.",
+      "Fenêtre trop petite : 80×25 au moins.",
+      "80×25 au moins",
+  };
+  // The last column stays free: a terminal may scroll when it is written.
+  const std::size_t width = static_cast<std::size_t>(columns > 1 ? columns - 1 : 1);
+  std::vector<std::string> lines;
+  for (const std::string& text : texts)
+    if (wrapText(text, width, lines) && lines.size() <= static_cast<std::size_t>(rows)) return lines;
+  return {firstChars("80×25", width)};
+}
+
+bool namesUtf8(std::string_view codeset) {
+  std::string folded;
+  for (const char c : codeset)
+    if (c != '-' && c != '_') folded += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return folded == "utf8";
+}
+
+std::string asciiText(std::string_view utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const char32_t c = decodeUtf8(utf8, i);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    std::uint8_t b = 0;
+    if (c == U'×') {
+      out += 'x';
+    } else if (unicodeToCp437(c, b) && b >= 0x80 && b < 0xB0) {
+      out += asciiHigh[b - 0x80];
+    } else {
+      out += '?';
+    }
+  }
+  return out;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "text_screen.h"
 
@@ -18,6 +19,13 @@ enum class ColourDepth { none, ansi8, ansi16, palette256, trueColour };
 // NO_COLOR variables of the environment. No colours at all when terminfo
 // names fewer than 8 or NO_COLOR is set and not empty.
 ColourDepth chooseColourDepth(int colours, bool rgb, std::string_view colorterm, std::string_view noColor);
+
+// The message shown while the terminal is smaller than 80 × 25, given its
+// size: lines of UTF-8 text, at most `rows` of them, none reaching the last
+// column (a terminal may scroll when it is written). The full text is
+// wrapped at blanks; when it cannot fit, a shorter one is taken, down to
+// "80×25" cut to the width.
+std::vector<std::string> tooSmallMessage(int columns, int rows);
 
 // What the renderer needs of the terminal, as terminfo gives it (padding
 // removed). The defaults are those of an xterm with 256 colours, so that the
@@ -40,7 +48,21 @@ struct TerminalCaps {
   // xenl the terminal's bottom-right cell cannot be written without scrolling.
   bool autoMargins = true;
   bool eatNewlineGlitch = true;
+  // The terminal's character set is UTF-8. Otherwise letters are sent as
+  // plain ASCII (accents dropped) and the box-drawing characters, blocks and
+  // arrows through the terminal's line-drawing set (acsc, entered with smacs
+  // and left with rmacs), or as ASCII ("+", "-", "|", "#") when it has none.
+  bool utf8 = true;
+  std::string lineDrawingChars;  // acsc: pairs of a VT100 line-drawing letter and the terminal's
+  std::string enterLineDrawing;  // smacs
+  std::string exitLineDrawing;   // rmacs
 };
+
+// The character set of the locale names UTF-8 (as nl_langinfo(CODESET) gives it).
+bool namesUtf8(std::string_view codeset);
+// A UTF-8 text (the program's own messages to the terminal) in plain ASCII:
+// accented letters without their accent, "×" as "x", any other character "?".
+std::string asciiText(std::string_view utf8);
 
 struct Rgb {
   std::uint8_t r, g, b;
@@ -106,6 +128,16 @@ class TerminalRenderer {
   // no bold) to another without resetting the terminal's attributes first.
   std::array<std::string, 256> coloursOnly_;
   bool coloursOnlyUsable_ = false;
+  // What is sent for each code-page-437 byte; lineDrawing when it is a
+  // letter of the terminal's line-drawing set.
+  struct Glyph {
+    std::array<char, 4> bytes{};
+    std::uint8_t length = 0;
+    bool lineDrawing = false;
+  };
+  std::array<Glyph, 256> glyphs_{};
+  // The line-drawing set is in force on the terminal: 1 yes, 0 no, -1 unknown.
+  int lineDrawingOn_ = -1;
   std::array<Cell, screenColumns * screenRows> shown_{};
   bool valid_ = false;
   bool shownMono_ = false;

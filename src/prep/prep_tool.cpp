@@ -1,5 +1,6 @@
 #include "prep_tool.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
@@ -8,6 +9,8 @@
 #include <string_view>
 #include <thread>
 
+#include "built_set.h"
+#include "format/index_set.h"
 #include "index_files.h"
 #include "parallel_scan.h"
 #include "part_table.h"
@@ -23,7 +26,9 @@ constexpr const char* usageText =
     "  build DOSSIER/BASE   construit, à partir du texte annoté BASE.TLM et de la table\n"
     "                       des parties BASE.PAR, tous les fichiers que le programme lit :\n"
     "                       BASE.ALP .MOT .HIE .FCO .H1 à .H12 .STA .PAG et .TAB (la table\n"
-    "                       des matières n'est écrite que si elle n'existe pas)\n"
+    "                       des matières n'est écrite que si elle n'existe pas), puis\n"
+    "                       BASE.MAN, qui décrit l'ensemble construit ; une construction\n"
+    "                       interrompue est reprise depuis le début\n"
     "  check DOSSIER/BASE   signale chaque défaut du corpus (fichier:ligne:colonne) et\n"
     "                       chaque fichier construit qui ne correspond plus au texte ;\n"
     "                       statut 0 seulement pour un corpus sans défaut\n"
@@ -63,15 +68,23 @@ std::string basePath(std::string base) {
   return base;
 }
 
+// Says on err why path cannot be read as a file; true when it can be tried.
+bool readableFile(const std::string& path, std::ostream& err) {
+  const std::string why = whyNotAFile(path);
+  if (why.empty()) return true;
+  if (why == "introuvable")
+    err << "sermota-prep : fichier " << path << " introuvable\n";
+  else
+    err << "sermota-prep : " << path << " ne peut être lu : " << why << "\n";
+  return false;
+}
+
 bool readWholeFile(const std::string& path, std::string& bytes, std::uintmax_t limit, std::ostream& err) {
   std::error_code ec;
-  if (!fs::exists(path, ec)) {
-    err << "sermota-prep : fichier " << path << " introuvable\n";
-    return false;
-  }
+  if (!readableFile(path, err)) return false;
   const std::uintmax_t size = fs::file_size(path, ec);
-  if (ec || fs::is_directory(path, ec)) {
-    err << "sermota-prep : " << path << " n'est pas un fichier lisible\n";
+  if (ec) {
+    err << "sermota-prep : " << path << " ne peut être lu : " << prepReason(ec) << "\n";
     return false;
   }
   if (size > limit) {
@@ -80,7 +93,8 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::uintmax_t l
   }
   File f(std::fopen(path.c_str(), "rb"));
   if (!f) {
-    err << "sermota-prep : impossible d'ouvrir " << path << "\n";
+    err << "sermota-prep : impossible d'ouvrir " << path << " : "
+        << prepReason(std::error_code(errno, std::generic_category())) << "\n";
     return false;
   }
   bytes.resize(static_cast<std::size_t>(size));
@@ -110,14 +124,12 @@ bool scanCorpus(const std::string& base, const PrepOptions& options, CorpusScan&
   readPartTable(parBytes, parName, parts, faults);
 
   std::error_code ec;
-  if (!fs::exists(tlmName, ec) || fs::is_directory(tlmName, ec)) {
-    err << "sermota-prep : fichier " << tlmName << " introuvable\n";
-    return false;
-  }
+  if (!readableFile(tlmName, err)) return false;
   const std::uintmax_t size = fs::file_size(tlmName, ec);
   File f(std::fopen(tlmName.c_str(), "rb"));
   if (!f || ec) {
-    err << "sermota-prep : impossible d'ouvrir " << tlmName << "\n";
+    err << "sermota-prep : impossible d'ouvrir " << tlmName << " : "
+        << prepReason(ec ? ec : std::error_code(errno, std::generic_category())) << "\n";
     return false;
   }
   unsigned threads = options.threads;
@@ -153,45 +165,6 @@ bool scanCorpus(const std::string& base, const PrepOptions& options, CorpusScan&
 }
 
 std::string outputName(const std::string& base, const std::string& ext) { return base + "." + ext; }
-
-// Writes every file under a temporary name, then renames them all into
-// place; on a failure removes the temporary files and leaves the old ones.
-bool writeAll(const std::vector<std::pair<std::string, const std::string*>>& files, std::ostream& err) {
-  std::vector<std::string> temporaries;
-  auto cleanUp = [&] {
-    std::error_code ec;
-    for (const auto& t : temporaries) fs::remove(t, ec);
-  };
-  for (const auto& [path, bytes] : files) {
-    const std::string tmp = path + ".prep-tmp";
-    std::FILE* raw = std::fopen(tmp.c_str(), "wb");
-    if (!raw) {
-      err << "sermota-prep : impossible de créer " << tmp << "\n";
-      cleanUp();
-      return false;
-    }
-    temporaries.push_back(tmp);
-    const bool wrote = bytes->empty() || std::fwrite(bytes->data(), 1, bytes->size(), raw) == bytes->size();
-    const bool flushed = std::fflush(raw) == 0;
-    const bool closed = std::fclose(raw) == 0;
-    if (!wrote || !flushed || !closed) {
-      err << "sermota-prep : erreur d'écriture de " << tmp << " (disque plein ?)\n";
-      cleanUp();
-      return false;
-    }
-  }
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    std::error_code ec;
-    fs::rename(temporaries[i], files[i].first, ec);
-    if (ec) {
-      err << "sermota-prep : impossible de renommer " << temporaries[i] << " en " << files[i].first << " : "
-          << ec.message() << "\n";
-      cleanUp();
-      return false;
-    }
-  }
-  return true;
-}
 
 bool parseOptions(const std::vector<std::string>& args, std::size_t from, std::vector<std::string>& positional,
                   PrepOptions& options, bool& help, std::ostream& err) {
@@ -253,6 +226,7 @@ int Prep_Build(const std::string& rawBase, const PrepOptions& options, std::ostr
   const std::string base = basePath(rawBase);
   CorpusScan scan;
   PrepFaults faults;
+  if (!removeBuildLeftovers(base, err)) return prepExitFailure;
   if (!scanCorpus(base, options, scan, faults, err)) return prepExitFailure;
   if (faults.faultCount > 0) {
     printFindings(faults, err);
@@ -262,18 +236,22 @@ int Prep_Build(const std::string& rawBase, const PrepOptions& options, std::ostr
   }
   BuiltCorpus built;
   buildCorpusFiles(scan, built, faults);
+  std::string manifest;
+  if (!makeManifest(base, built, manifest, err)) return prepExitFailure;
 
-  std::vector<std::pair<std::string, const std::string*>> files;
+  std::vector<OutputFile> files;
   for (const BuiltFile& f : built.files) files.emplace_back(outputName(base, f.extension), &f.bytes);
   std::error_code ec;
   const std::string tabName = outputName(base, "TAB");
   const bool writeContents = !fs::exists(tabName, ec);
   if (writeContents) files.emplace_back(tabName, &built.contents);
-  if (!writeAll(files, err)) return prepExitFailure;
-
+  // The manifest goes last: until it is in place the set is not complete.
+  files.emplace_back(outputName(base, std::string(indexSetExtension)), &manifest);
   // Files of an earlier build that no longer belong to the corpus.
-  for (std::size_t p = scan.parts.parts.size() + 1; p <= 12; ++p) fs::remove(outputName(base, "H" + std::to_string(p)), ec);
-  if (!built.pageTables) fs::remove(outputName(base, "PAG"), ec);
+  std::vector<std::string> obsolete;
+  for (std::size_t p = scan.parts.parts.size() + 1; p <= 12; ++p) obsolete.push_back(outputName(base, "H" + std::to_string(p)));
+  if (!built.pageTables) obsolete.push_back(outputName(base, "PAG"));
+  if (!writeFilesInPlace(files, obsolete, err)) return prepExitFailure;
 
   printFindings(faults, err);
   if (!built.pageTables)
@@ -283,7 +261,7 @@ int Prep_Build(const std::string& rawBase, const PrepOptions& options, std::ostr
       << scan.parts.parts.size() << " partie(s) ; écrits :";
   for (const BuiltFile& f : built.files) out << " " << f.extension;
   if (writeContents) out << " TAB";
-  out << "\n";
+  out << " " << indexSetExtension << "\n";
   return prepExitOk;
 }
 
@@ -298,6 +276,15 @@ int Prep_Check(const std::string& rawBase, const PrepOptions& options, std::ostr
     BuiltCorpus built;
     PrepFaults ignored;
     buildCorpusFiles(scan, built, ignored);
+    // The manifest must describe the files as they are now.
+    std::string manifest;
+    if (!makeManifest(base, built, manifest, err)) return prepExitFailure;
+    built.files.push_back({std::string(indexSetExtension), manifest});
+    std::error_code tmpError;
+    const std::string marker = outputName(base, std::string(indexSetExtension)) + std::string(buildTemporarySuffix);
+    if (fs::exists(marker, tmpError))
+      addFault(faults, marker, 0, 0,
+               "reste d'une construction interrompue : relancez « sermota-prep build " + base + " »");
     for (const BuiltFile& f : built.files) {
       const std::string name = outputName(base, f.extension);
       std::error_code ec;
@@ -339,7 +326,7 @@ int Prep_Import(const std::string& src, const std::string& dst, std::ostream& ou
     err << src << ":" << r.line << ":" << r.column << ": " << r.message << "\n";
     return prepExitFaults;
   }
-  if (!writeAll({{dst, &converted}}, err)) return prepExitFailure;
+  if (!writeFilesInPlace({{dst, &converted}}, {}, err)) return prepExitFailure;
   return prepExitOk;
 }
 

@@ -331,10 +331,15 @@ void askPageRange() {
   if (s.backToMenu || whole) return;
   Tab_Show();
   if (s.backToMenu) return;
-  // The two questions go on the rows after the table of contents (the last
-  // two rows of the zone when the table filled it).
+  // The two questions go on the two rows after the table of contents; when
+  // the table comes too near the bottom the zone scrolls up to make room, so
+  // that neither question is written over the table.
   int row = Screen_WhereX() > 1 ? Screen_WhereY() + 1 : Screen_WhereY();
-  row = std::clamp(row, 1, std::max(1, Screen_RegionHeight() - 1));
+  const int lastRow = Screen_RegionHeight();
+  for (; row + 1 > lastRow && row > 1; --row) {
+    Screen_GotoXY(1, lastRow);
+    Screen_WriteLn();
+  }
   const std::string firstPrompt = cp437("Tapez le numéro de la première page et appuyez sur <┘ : ");
   const std::string lastPrompt = cp437("Tapez le numéro de la dernière page et appuyez sur <┘ : ");
   const auto ask = [&](int atRow, const std::string& prompt) {

@@ -59,10 +59,10 @@ void trimEntry(BString<wordLength>& word) {
 }
 
 // The name of the file written before it takes the list's name: the same
-// name with the extension $$$, or, for a name cut short by a very long start
-// directory, with another last character (never the list's own name).
+// name with the extension $$$, or, for a name without the extension .DAT,
+// with another last character (never the list's own name).
 std::string temporaryName(const std::string& fileName) {
-  std::string name = fileName.substr(0, maxFileName);
+  std::string name = fileName;
   if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".DAT") == 0) return name.substr(0, name.size() - 3) + "$$$";
   if (name.empty()) return "$";
   name.back() = name.back() == '$' ? '#' : '$';
@@ -117,7 +117,17 @@ void keepList(const std::string& fileName, const Selection& selection) {
     tellNotSaved();
     return;
   }
-  if (!saveWordList(fileName, selection)) File_ReportError();
+  if (saveWordList(fileName, selection)) return;
+  // A folder left where the list is first written blocks every save: said
+  // by name, since "Accès refusé." alone tells the user nothing to do.
+  const std::string temporary = temporaryName(fileName);
+  if (File_IsDirectory(temporary)) {
+    messageBox(cp437("Liste non enregistrée : un dossier occupe le nom de son fichier temporaire ") + temporary +
+               cp437(" ; supprimez-le."));
+    programState().stopRequested = true;
+    return;
+  }
+  File_ReportError();
 }
 
 // Clears rows 2 to 25 and hands the work area back.
@@ -151,7 +161,7 @@ std::string wordListFileName(int s) {
   name += static_cast<char>('0' + s);
   name += static_cast<char>(64 + ps.corpusIndex);
   name += ".DAT";
-  return BString<79>(name).str();
+  return name;
 }
 
 bool loadWordList(const std::string& fileName, Selection& selection) {

@@ -1,5 +1,6 @@
 #include "shell/entries.h"
 
+#include "corpus/index_set_check.h"
 #include "indexes/frequency_table.h"
 #include "indexes/index_displays.h"
 #include "info/info_viewer.h"
@@ -24,6 +25,9 @@ void runMenuEntry(int menuChoice) {
     printerEntry();
     return;
   }
+  // Entries 2 to 10 read the text and the files built from it: a set that
+  // mixes two builds, or no longer matches its text, is refused.
+  if (menuChoice >= 2 && menuChoice <= 10 && !Corpus_IndexSetSound()) return;
   switch (menuChoice) {
     case 1: showInformations(); break;
     case 2:

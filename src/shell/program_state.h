@@ -39,6 +39,9 @@ inline constexpr int maxCorpora = 16;
 inline constexpr int maxParts = 12;
 inline constexpr int menuLabelCount = 14;
 
+// The longest host path the program keeps (the usual limit of the hosts).
+inline constexpr std::size_t maxHostPath = 4096;
+
 struct ProgramState {
   // Flags of the failure protocol.
   bool opOk = false;           // the last file operation succeeded
@@ -64,9 +67,10 @@ struct ProgramState {
 
   // Paths and names.
   BString<12> programName;
-  BString<255> dataDir;          // ends with the separator
-  BString<255> programDirUpper;  // dataDir folded to capitals without accents
-  BString<255> startDir;         // current directory at start-up, with its separator
+  // Host paths, as long as the host allows.
+  BString<maxHostPath> dataDir;          // ends with the separator
+  BString<maxHostPath> programDirUpper;  // dataDir folded to capitals without accents
+  BString<maxHostPath> startDir;         // current directory at start-up, with its separator
 
   // Texts that name the corpus's subdivisions in headings.
   BString<78> partWord;

@@ -64,7 +64,8 @@ void viewerKeyBar(bool exportKey) {
   selectZone(1);
   clearKeyRow();
   if (ps.menuChoice > 1 && !ps.printMode) keyAndText("F1", " AIDE   ");
-  if (ps.arrowsKeyBar)
+  // A printed report has nothing on the screen to move through.
+  if (ps.arrowsKeyBar && !ps.printMode)
     keyAndText(cp437("Flèches"), " DEPLACEMENT");
   else if (!ps.printMode && ps.menuChoice != 9 && !ps.endReached)
     keyAndText("F2", " SUITE");

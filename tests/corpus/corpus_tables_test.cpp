@@ -105,6 +105,36 @@ TEST_F(CorpusTablesTest, MissingStatisticsAreReported) {
   EXPECT_NE(screens.back().find("CORP.STA"), std::string::npos) << screens.back();
 }
 
+// A count below zero cannot come from a corpus: the table is refused as
+// damaged, every time it is asked for, and nothing of it is used.
+TEST_F(CorpusTablesTest, StatisticsWithANegativeCountAreRefused) {
+  std::string lastRowNegative = fullSta();
+  lastRowNegative.replace(lastRowNegative.rfind("/1300/"), 6, "/-1300/");
+  for (const std::string& text : {fullSta("-1/10/100/*"), fullSta("1/10/-0.5/*"), lastRowNegative}) {
+    SCOPED_TRACE(text);
+    resetCorpusTables();
+    writeFile("CORP.STA", text);
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+      startHeadless();
+      programState().backToMenu = programState().stopRequested = false;
+      addKeys("<Esc>");
+      Sta_Load();
+      EXPECT_EQ(keysLeft(), 0u);
+      EXPECT_FALSE(corpusTables().staLoaded);
+      EXPECT_TRUE(programState().backToMenu);
+      EXPECT_TRUE(programState().opOk);  // shown here, not again by the main loop
+      const auto& screens = static_cast<HeadlessBackend&>(platformBackend()).waitScreens();
+      ASSERT_EQ(screens.size(), 1u);
+      EXPECT_NE(screens[0].find("CORP.STA est endommagé"), std::string::npos) << screens[0];
+    }
+  }
+  // Zero is a count.
+  resetCorpusTables();
+  writeFile("CORP.STA", fullSta("0/0/0/*"));
+  Sta_Load();
+  EXPECT_TRUE(corpusTables().staLoaded);
+}
+
 TEST_F(CorpusTablesTest, PageLineTokens) {
   struct Case {
     const char* name;

@@ -35,7 +35,6 @@ class DataDirTest : public ::testing::Test {
     resetCorpusTables();
     namespace fs = std::filesystem;
     std::random_device random;
-    // File names are cut to 79 characters: keep the folder's path short.
     for (int attempt = 0; attempt < 100 && dir_.empty(); ++attempt) {
       const fs::path candidate = fs::temp_directory_path() / ("sermota-" + std::to_string(random() % 1000000000u));
       if (fs::create_directory(candidate)) dir_ = candidate.string();

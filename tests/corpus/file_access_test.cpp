@@ -1,6 +1,9 @@
 // The file primitives over DOS-like handles: names found whatever their case,
 // the DOS error codes of failures, the program's directory, corpus file names
 // and the reports of failed operations.
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -9,6 +12,7 @@
 #include "data_dir_fixture.h"
 #include "platform/codepage.h"
 #include "platform/host_files.h"
+#include "support/file_size_limit.h"
 #include "ui/dialogs.h"
 
 namespace {
@@ -143,20 +147,24 @@ TEST_F(FileAccessTest, CreatingANameThatExistsInAnotherCaseReplacesThatFile) {
   EXPECT_TRUE(fs::exists(dir_ + "/Neuf.Dat"));
 }
 
-TEST_F(FileAccessTest, NamesAreCutTo79Characters) {
-  const std::size_t room = maxFileName - programState().dataDir.size();
-  ASSERT_GT(room, 12u) << "temporary folder too deep";
-  const std::string name(room, 'n');
-  writeFile(name, "z");
-  const std::string longName = path(name) + "EXTRA.PART";
-  EXPECT_TRUE(File_Exists(longName));
+// Host paths are used whole, however deep the folder: no DOS cut.
+TEST_F(FileAccessTest, LongNamesAreUsedWhole) {
+  const std::string deep = std::string(90, 'd') + "/" + std::string(90, 'e');
+  fs::create_directories(dir_ + "/" + deep);
+  const std::string name = path(deep + "/CATAL.DAT");
+  ASSERT_GT(name.size(), 200u);
+  writeFile(deep + "/CATAL.DAT", "z");
+  EXPECT_TRUE(File_Exists(name));
   FileHandle h = 0;
-  EXPECT_TRUE(File_OpenRead(longName, h));
+  ASSERT_TRUE(File_OpenRead(name, h));
+  EXPECT_EQ(File_Size(h), 1);
   File_Close(h);
-  // And created under the cut name.
-  ASSERT_TRUE(File_Create(path(std::string(room, 'm')) + "TAIL", 0x20, h));
+  ASSERT_TRUE(File_Create(path(deep + "/NOUVEAU.DAT"), 0x20, h));
   File_Close(h);
-  EXPECT_TRUE(fs::exists(path(std::string(room, 'm'))));
+  EXPECT_TRUE(fs::exists(path(deep + "/NOUVEAU.DAT")));
+  EXPECT_TRUE(File_Rename(path(deep + "/NOUVEAU.DAT"), path(deep + "/RENOMME.DAT")));
+  EXPECT_TRUE(File_Delete(path(deep + "/RENOMME.DAT")));
+  EXPECT_FALSE(fs::exists(path(deep + "/RENOMME.DAT")));
 }
 
 TEST_F(FileAccessTest, FailuresGiveTheirDosCode) {
@@ -200,6 +208,40 @@ TEST_F(FileAccessTest, FailuresGiveTheirDosCode) {
   EXPECT_EQ(File_Size(200), 0);
 }
 
+// A FIFO, a device or a socket where a data file is expected would hang the
+// open or never end: whatever reads or writes it, it is refused at once as
+// access denied, and nothing of it is changed.
+TEST_F(FileAccessTest, WhatIsNotARegularFileIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo(path("CORP.TLM").c_str(), 0644), 0);
+  fs::create_symlink(path("CORP.TLM"), path("LIEN.ALP"));
+  FileHandle h = 0;
+  LineReader reader;
+  struct Case {
+    const char* name;
+    std::function<bool()> operation;
+  };
+  const Case cases[] = {
+      {"FIFO read", [&] { return File_OpenRead(path("CORP.TLM"), h); }},
+      {"FIFO read as a text", [&] { return File_OpenText(path("CORP.TLM"), reader); }},
+      {"FIFO behind a link", [&] { return File_OpenRead(path("LIEN.ALP"), h); }},
+      {"FIFO written", [&] { return File_Open(path("CORP.TLM"), 0x01, h); }},
+      {"FIFO created over", [&] { return File_Create(path("CORP.TLM"), 0x20, h); }},
+      {"FIFO as a word list", [&] { return File_CreateText(path("LIEN.ALP"), h); }},
+      {"device read", [&] { return File_OpenRead("/dev/zero", h); }},
+      {"device written", [&] { return File_Open("/dev/null", 0x01, h); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetFileAccess();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(c.operation());
+    EXPECT_EQ(File_LastError(), 5);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(Host_OpenCount(), 0);
+  }
+  EXPECT_TRUE(fs::is_fifo(path("CORP.TLM")));
+}
+
 TEST_F(FileAccessTest, ClosingTwiceIsABadHandle) {
   writeFile("PLAIN.TXT", "abc");
   FileHandle h = 0;
@@ -224,9 +266,9 @@ TEST_F(FileAccessTest, TooManyOpenFilesAndResetClosesThemAll) {
 }
 
 TEST_F(FileAccessTest, AWriteThatDoesNotReachTheDiskFails) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this host";
   FileHandle h = 0;
-  ASSERT_TRUE(File_Open("/dev/full", 0x01, h));
+  ASSERT_TRUE(File_Create(path("PLEIN.TXT"), 0x20, h));
+  const FileSizeLimit full(0);
   std::uint16_t n = 99;
   EXPECT_FALSE(File_Write(h, "abc", 3, n));
   EXPECT_EQ(File_LastError(), 29);
@@ -264,7 +306,7 @@ TEST_F(FileAccessTest, ReportErrorShowsTheFrenchTextAndStops) {
   }
 }
 
-TEST_F(FileAccessTest, ReportMissingCutsTheNameTo78Characters) {
+TEST_F(FileAccessTest, ReportMissingShowsALongNameByItsEnd) {
   HeadlessBackend& backend = startHeadless("<F3>");
   resetProgramState();
   const std::string name = std::string(70, 'a') + std::string(20, 'z');  // 90 characters
@@ -273,14 +315,14 @@ TEST_F(FileAccessTest, ReportMissingCutsTheNameTo78Characters) {
   EXPECT_TRUE(programState().backToMenu);
   EXPECT_EQ(keysLeft(), 0u);
 
-  // The name's first 78 characters, split where a line is full, nothing else lost.
+  // "..." and the name's last 75 characters, where the file's own name is,
+  // split where a line is full.
   ASSERT_EQ(backend.waitScreens().size(), 1u);
   const std::string shown = backend.waitScreens().front();
   EXPECT_NE(shown.find("║ Traitement impossible, le fichier" + std::string(29, ' ') + "║"), std::string::npos)
       << shown;
-  EXPECT_NE(shown.find("║ " + std::string(60, 'a') + "  ║"), std::string::npos);
-  EXPECT_NE(shown.find("║ " + std::string(10, 'a') + std::string(8, 'z') + " est introuvable."), std::string::npos);
-  EXPECT_EQ(shown.find("zzzzzzzzz"), std::string::npos);
+  EXPECT_NE(shown.find("║ ..." + std::string(55, 'a') + "zz  ║"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("║ " + std::string(18, 'z') + " est introuvable."), std::string::npos) << shown;
 }
 
 TEST_F(FileAccessTest, ProgramDirIsTheExecutablesDirectoryWithItsSeparator) {
@@ -292,10 +334,10 @@ TEST_F(FileAccessTest, ProgramDirIsTheExecutablesDirectoryWithItsSeparator) {
   }
 }
 
-TEST_F(FileAccessTest, CorpusFileNamesAreCutTo79Characters) {
+TEST_F(FileAccessTest, CorpusFileNamesKeepTheWholeFolder) {
   EXPECT_EQ(corpusFileName("STA"), path("CORP.STA"));
-  programState().dataDir = std::string(75, 'd') + "/";
-  EXPECT_EQ(corpusFileName("STA"), std::string(75, 'd') + "/COR");
+  programState().dataDir = std::string(300, 'd') + "/";
+  EXPECT_EQ(corpusFileName("STA"), std::string(300, 'd') + "/CORP.STA");
 }
 
 }  // namespace

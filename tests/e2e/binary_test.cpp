@@ -175,6 +175,66 @@ TEST_F(BinaryTest, ChangingCorpusSwitchesTheHeaderTitle) {
   EXPECT_TRUE(contains(headers.back(), "Premier corpus"));
 }
 
+// Installed in a folder far deeper than any DOS name: the program finds its
+// catalogue and the corpus files beside it, and reads their part tables.
+TEST_F(BinaryTest, RunsFromAFolderOfAnyDepth) {
+  const fs::path deep = dir_ / std::string(70, 'p') / std::string(70, 'q') / std::string(70, 'r');
+  fs::create_directories(deep);
+  ASSERT_GT(deep.string().size(), 220u);
+  fs::copy_file(buildDir_ / "sermota", deep / "sermota");
+  writeAll(deep / "CATAL.DAT", "UN\r\nPremier corpus\r\nDEUX\r\nSecond corpus\r\n");
+  for (const char* base : {"UN", "DEUX"})
+    writeAll(deep / (std::string(base) + ".PAR"), "Partie une/Une/Epa=1\r\nPartie deux/Deux/Epa=2\r\n");
+  writeAll(deep / "UN.STA", "3/2/1/*0/0/0/*0/0/0/*0/0/0/*0/0/0/*0/0/0/*0/0/0/*0/0/0/*0/0/0/*0/0/0/*0/0/0/*0/0/0/*"
+                            "3/2/1/*");
+  // The first corpus, its frequency table (entry 9), then the exit line.
+  std::string keys = "<Enter>";
+  for (int i = 0; i < 8; ++i) keys += "<Down>";
+  keys += "<Enter><Esc><Down><Down><Down><Down><Enter>";
+  const Outcome table = run(deep / "sermota", keys);
+  EXPECT_EQ(table.status, 0);
+  ASSERT_GE(table.screens.size(), 3u);
+  EXPECT_TRUE(contains(row(table.screens[0], 1), "CHOIX DU CORPUS")) << table.screens[0];
+  bool shown = false;
+  for (const std::string& screen : table.screens) shown = shown || contains(screen, "│    TOTAL      │        2      │");
+  EXPECT_TRUE(shown) << table.screens.back();
+}
+
+// A corpus whose files mix two builds (a build stopped while it renamed its
+// files: new indexes, the statistics of the build before) is refused with the
+// reason, not listed with the wrong totals.
+TEST_F(BinaryTest, CorpusThatMixesTwoBuildsIsRefused) {
+  const fs::path prep = buildDir_ / "sermota-prep";
+  if (!fs::exists(prep)) GTEST_SKIP() << "sermota-prep absent du dossier de build";
+  const fs::path bin = installBinary();
+  const fs::path mini = fs::path(SERMOTA_SOURCE_DIR) / "tests/prep/fixtures/mini";
+  fs::copy_file(mini / "MINI.TLM", dir_ / "UN.TLM");
+  fs::copy_file(mini / "MINI.PAR", dir_ / "UN.PAR");
+  writeAll(dir_ / "CATAL.DAT", "UN\r\nPremier corpus\r\n");
+  const std::string build = "'" + prep.string() + "' build '" + (dir_ / "UN").string() + "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(build.c_str()), 0);
+  const std::string oldSta = readAll(dir_ / "UN.STA");
+  writeAll(dir_ / "UN.TLM", readAll(dir_ / "UN.TLM") + cp437("Vir{vir/202111} bonus{bonus/511111} est{sum/1700103111}.\r\n"));
+  ASSERT_EQ(std::system(build.c_str()), 0);
+  ASSERT_NE(readAll(dir_ / "UN.STA"), oldSta);
+  // Entry 9 (the frequency table) on the set as built, then on the mixed one.
+  const std::string keys = "<Down><Down><Down><Down><Down><Down><Down><Down><Enter><Esc><Down><Down><Down><Enter>";
+  const Outcome sound = run(bin, keys);
+  EXPECT_EQ(sound.status, 0);
+  bool table = false;
+  for (const std::string& screen : sound.screens) table = table || contains(screen, "OCCURRENCES");
+  EXPECT_TRUE(table);
+  writeAll(dir_ / "UN.STA", oldSta);
+  const Outcome mixed = run(bin, keys);
+  EXPECT_EQ(mixed.status, 0);
+  bool refused = false;
+  for (const std::string& screen : mixed.screens) {
+    EXPECT_FALSE(contains(screen, "OCCURRENCES")) << screen;
+    refused = refused || contains(screen, "Les index de ce corpus ne correspondent pas");
+  }
+  EXPECT_TRUE(refused);
+}
+
 TEST_F(BinaryTest, MissingCatalogueIsReportedAndEndsTheProgram) {
   const fs::path bin = installBinary();
   const Outcome r = run(bin, "x");

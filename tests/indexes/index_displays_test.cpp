@@ -495,3 +495,58 @@ TEST_F(GoingBackTest, GoingBackStopsAtTheWordTheListingStartedFrom) {
 }
 
 }  // namespace
+
+// Print mode: once a listing has reached the printer, the keys that move
+// through a report on the screen have nothing to move; the print job stays
+// as it ended and printing stays on for the next report.
+TEST_F(IndexTest, KeysAfterAPrintedListingDoNotPrintAgain) {
+  setParts({{"Premier livre", "Livre I", "Liv=1"}, {"Second livre", "Livre II", "Liv=2"}});
+  std::string alp;
+  for (int i = 100; i < 190; ++i) alp += "w" + std::to_string(i) + " 1/2/*";
+  writeFile("CORP.ALP", alp);
+  ProgramState& s = programState();
+  s.startDir = dir_ + "/";
+  s.printMode = true;
+  s.printerOn = true;
+  s.headerTitle = "Corpus";
+  s.pageTitle = "Index";
+  runEntry(4, Index_Alphabetical, "O<F3>");
+  const std::string printedOnce = fileBytes(path("LPT1.txt"));
+  ASSERT_NE(printedOnce.find("w189"), std::string::npos);
+  // The keys that move leave the entry as F3 does; F1 is not offered.
+  for (const char* keys : {"<Up>", "<PgUp>", "<Down>", "<PgDn>", "<F2>", "<F1><F3>"}) {
+    SCOPED_TRACE(keys);
+    s.backToMenu = s.stopRequested = false;
+    runEntry(4, Index_Alphabetical, "O" + std::string(keys));
+    EXPECT_EQ(keysLeft(), 0u);
+    EXPECT_TRUE(s.backToMenu);
+    EXPECT_TRUE(s.printerOn);
+    const auto& screens = backend().waitScreens();
+    ASSERT_FALSE(screens.empty());
+    const std::string& last = screens.back();
+    EXPECT_EQ(last.find("Impression interrompue"), std::string::npos) << last;
+    EXPECT_EQ(last.find("Flèches"), std::string::npos) << last;
+    EXPECT_NE(last.find("F3 MENU"), std::string::npos) << last;
+    // Each run appends one whole job to the printer file, nothing more.
+    const std::string printed = fileBytes(path("LPT1.txt"));
+    EXPECT_EQ(printed.size() % printedOnce.size(), 0u);
+    EXPECT_EQ(printed.substr(printed.size() - printedOnce.size()), printedOnce);
+  }
+}
+
+// A report that starts while printing is off after a failure says so rather
+// than printing nothing without a word.
+TEST_F(IndexTest, ReportStartedAfterAPrinterFailureSaysPrintingStopped) {
+  useMini();
+  ProgramState& s = programState();
+  s.startDir = dir_ + "/";
+  s.printMode = true;
+  s.printerOn = false;
+  runEntry(4, Index_Alphabetical, "O<F3>");
+  EXPECT_EQ(keysLeft(), 0u);
+  const auto& screens = backend().waitScreens();
+  ASSERT_FALSE(screens.empty());
+  EXPECT_NE(screens.back().find("Impression interrompue !"), std::string::npos) << screens.back();
+  EXPECT_TRUE(s.backToMenu);
+  EXPECT_FALSE(std::filesystem::exists(path("LPT1.txt")));
+}

@@ -1,5 +1,6 @@
 // Print mode: the bytes that reach the printer, page breaks, repeated column
 // titles, interrupted runs, the host destinations and the printer dialogue.
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -191,7 +192,7 @@ TEST_F(PrinterTest, PrinterThatCannotBeOpenedIsReportedAndPrintingStops) {
   Out_Begin();
   EXPECT_FALSE(programState().printerOn);
   EXPECT_TRUE(programState().backToMenu);
-  EXPECT_EQ(waitsShowing("Impression impossible sur LPT1"), 1);
+  EXPECT_EQ(waitsShowing("Impression impossible sur LPT1 : Chemin non trouvé."), 1);
   Out_Line("rien");
   Out_End();
   EXPECT_EQ(keysLeft(), 0u);
@@ -233,6 +234,58 @@ TEST_F(PrinterPortTest, CommandThatEndsMakesWritesFailInsteadOfEndingTheProgram)
   for (int i = 0; i < 1 << 22 && !failed; ++i) failed = !Port_WriteByte('x');
   EXPECT_TRUE(failed);
   Port_Close();
+}
+
+// A command that stops reading (a stuck spooler) fills its pipe: the
+// printer is given up on F3 or Esc typed while it waits, or after the stall
+// limit, and the close does not wait for the command to end either.
+TEST_F(PrinterPortTest, CommandThatStopsReadingNeverFreezesTheProgram) {
+  struct Case {
+    const char* name;
+    bool typeF3;
+    std::int64_t stallLimitMs;
+  };
+  for (const Case& c : {Case{"F3 typed while the pipe is full", true, 600000},
+                        Case{"Esc typed while the pipe is full", false, 600000},
+                        Case{"nothing typed: the stall limit", false, 300}}) {
+    SCOPED_TRACE(c.name);
+    resetPrinter();
+    startHeadless("<Esc>");  // leaves the message box
+    backend = static_cast<HeadlessBackend*>(&platformBackend());
+    if (c.stallLimitMs > 1000)
+      backend->typeAhead({c.typeF3 ? KeyEvent::extended(scanF3) : KeyEvent::character(keyEsc)});
+    printerState().stallLimitMs = c.stallLimitMs;
+    Port_SetDestinationOverride("|sleep 30");
+    ProgramState& ps = programState();
+    ps.printerOn = true;
+    ps.backToMenu = false;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Printer_Open(1));
+    // Far more than any pipe holds.
+    Printer_Text(ps.printerOn, std::string(4 << 20, 'x'));
+    EXPECT_FALSE(ps.printerOn);
+    EXPECT_TRUE(ps.backToMenu);
+    EXPECT_EQ(keysLeft(), 0u);
+    ASSERT_FALSE(backend->waitScreens().empty());
+    EXPECT_NE(backend->waitScreens().back().find("Impression interrompue !"), std::string::npos);
+    Printer_Close();
+    EXPECT_FALSE(Port_IsOpen());
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 10.0);
+  }
+  // Everything sent fits in the pipe, but the command does not end: the close
+  // gives it the stall limit, then stops it.
+  resetPrinter();
+  startHeadless();
+  printerState().stallLimitMs = 300;
+  Port_SetDestinationOverride("|sleep 30");
+  bool on = true;
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(Printer_Open(1));
+  Printer_Line(on, "une ligne");
+  EXPECT_TRUE(on);
+  Printer_Close();
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
 }
 
 TEST_F(PrinterPortTest, MissingCommandDoesNotOpen) {

@@ -1,6 +1,11 @@
 // Key scripts: the notation that drives the headless runs.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -92,6 +97,46 @@ TEST(KeyScript, TheHeadlessBackendKeepsEachScreenOnWhichAKeyWasAwaited) {
   ASSERT_EQ(backend.waitScreens().size(), 2u);
   EXPECT_EQ(backend.waitScreens()[0].substr(0, 6), "avant ");
   EXPECT_EQ(backend.waitScreens()[1].substr(0, 13), "avant après ");
+}
+
+// A scripted run of the program keeps no screen in memory: each screen it
+// waits on goes to the screens file at once when one is asked for, and
+// nowhere otherwise.
+TEST(KeyScript, ScriptedRunsStreamTheirScreensAndKeepNone) {
+  namespace fs = std::filesystem;
+  const fs::path file = fs::temp_directory_path() / ("sermota-screens-" + std::to_string(::getpid()) + ".txt");
+  for (const bool asked : {true, false}) {
+    SCOPED_TRACE(asked ? "SERMOTA_SCREENS given" : "no screens file");
+    fs::remove(file);
+    resetVideoState();
+    HeadlessOutputs outputs;
+    outputs.screensFile = asked ? file.string() : std::string();
+    outputs.keepScreens = false;
+    auto owned = std::make_unique<HeadlessBackend>(Keys(1000, ch('x')), outputs);
+    HeadlessBackend& backend = *owned;
+    Platform_SetBackend(std::move(owned));
+    for (int i = 0; i < 1000; ++i) {
+      Screen_GotoXY(1, 1);
+      Screen_Write("page " + std::to_string(i));
+      Kbd_ReadByte();
+    }
+    EXPECT_TRUE(backend.waitScreens().empty());
+    EXPECT_TRUE(backend.waitAttrs().empty());
+    // Written as the run goes, not at its end.
+    EXPECT_EQ(fs::exists(file), asked);
+    if (asked) {
+      std::ifstream in(file, std::ios::binary);
+      std::stringstream text;
+      text << in.rdbuf();
+      const std::string all = text.str();
+      const std::string separator = std::string(80, '=') + "\n";
+      std::size_t screens = 0;
+      for (std::size_t at = all.find(separator); at != std::string::npos; at = all.find(separator, at + 1)) ++screens;
+      EXPECT_EQ(screens, 1000u);
+      EXPECT_NE(all.find("page 999"), std::string::npos);
+    }
+  }
+  fs::remove(file);
 }
 
 }  // namespace

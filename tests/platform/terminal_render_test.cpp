@@ -276,3 +276,46 @@ TEST(TerminalCapabilities, ParametersAreExpandedAsTerminfoDoes) {
   for (const Case& c : cases)
     EXPECT_EQ(expandCapability(c.capability, c.p1, c.p2), c.expected) << c.capability << " " << c.p1 << "," << c.p2;
 }
+
+namespace {
+
+std::size_t utf8Chars(const std::string& s) {
+  std::size_t n = 0;
+  for (const char c : s)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+// However small the terminal, the message fits it whole: no line wider than
+// the width less its last column, no more lines than rows, no word cut.
+TEST(TooSmallMessage, FitsEveryTerminalSize) {
+  struct Case {
+    int columns, rows;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {79, 25, {"Agrandissez la fenêtre à 80 × 25 au moins (actuellement 79 × 25)."}},
+      {40, 3, {"Agrandissez la fenêtre à 80 × 25 au", "moins (actuellement 40 × 3)."}},
+      {41, 1, {"Agrandissez la fenêtre à 80×25 au moins."}},
+      {40, 1, {"Fenêtre trop petite : 80×25 au moins."}},
+      {30, 1, {"80×25 au moins"}},
+      {9, 2, {"80×25 au", "moins"}},
+      {8, 2, {"80×25"}},
+      {8, 1, {"80×25"}},
+      {3, 1, {"80"}},
+      {1, 1, {"8"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + " × " + std::to_string(c.rows));
+    EXPECT_EQ(tooSmallMessage(c.columns, c.rows), c.lines);
+  }
+  for (int columns = 1; columns <= 79; ++columns)
+    for (int rows = 1; rows <= 25; ++rows) {
+      const std::vector<std::string> lines = tooSmallMessage(columns, rows);
+      ASSERT_FALSE(lines.empty());
+      ASSERT_LE(lines.size(), static_cast<std::size_t>(rows));
+      for (const std::string& line : lines) ASSERT_LE(utf8Chars(line), static_cast<std::size_t>(std::max(1, columns - 1)));
+    }
+}
+
+}  // namespace

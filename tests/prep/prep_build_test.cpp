@@ -2,11 +2,17 @@
 // corpus, and consistent with independently known counts for generated ones.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <map>
 #include <sstream>
 
 #include "format/collation.h"
+#include "format/index_set.h"
 #include "corpus_scan.h"
 #include "generated_corpus.h"
 #include "index_files.h"
@@ -48,7 +54,7 @@ TEST(PrepBuild, HandMadeCorpusGivesTheHandWrittenFiles) {
   // Nothing else is left behind.
   std::size_t files = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++files;
-  EXPECT_EQ(files, std::size(builtExtensions) + 2);
+  EXPECT_EQ(files, std::size(builtExtensions) + 3);  // the text, the part table, the manifest
   EXPECT_EQ(run({"check", dir.base("MINI")}, &out), prepExitOk) << out;
 }
 
@@ -125,6 +131,60 @@ TEST(PrepBuild, StaleFilesOfAnEarlierBuildAreRemoved) {
   EXPECT_NE(err.find("aucune balise de page"), std::string::npos) << err;
 }
 
+// The manifest names the text, the part table and every file written, each
+// with the size and checksum it has on disk.
+TEST(PrepBuild, ManifestDescribesTheBuiltSet) {
+  ScratchDir dir;
+  copyMini(dir);
+  ASSERT_EQ(run({"build", dir.base("MINI")}), prepExitOk);
+  IndexSet set;
+  ASSERT_TRUE(parseIndexSet(readBytes(dir.path() / "MINI.MAN"), set)) << readBytes(dir.path() / "MINI.MAN");
+  std::vector<std::string> named;
+  for (const IndexSetFile& f : set.files) {
+    SCOPED_TRACE(f.extension);
+    named.push_back(f.extension);
+    const std::string bytes = readBytes(dir.path() / ("MINI." + f.extension));
+    EXPECT_EQ(f.size, bytes.size());
+    EXPECT_EQ(f.checksum, checksumOf(bytes));
+  }
+  // The table of contents is the user's to edit once written: not in the set.
+  EXPECT_EQ(named, (std::vector<std::string>{"TLM", "PAR", "ALP", "MOT", "HIE", "FCO", "H1", "H2", "STA", "PAG"}));
+}
+
+// A build stopped while it renames its files leaves its temporary manifest:
+// check reports the set as unusable, and the next build clears every
+// leftover and completes the set.
+TEST(PrepBuild, InterruptedBuildIsReportedAndTheNextOneClearsItsLeftovers) {
+  ScratchDir dir;
+  copyMini(dir);
+  ASSERT_EQ(run({"build", dir.base("MINI")}), prepExitOk);
+  const std::string oldMan = readBytes(dir.path() / "MINI.MAN");
+  std::string tlm = readBytes(dir.path() / "MINI.TLM");
+  tlm.replace(tlm.find("cano{cano/"), 10, "canto{canto/");
+  writeBytes(dir.path() / "MINI.TLM", tlm);
+  // A folder in the way of the statistics table: the renames stop there,
+  // after the index files already went into place.
+  fs::remove(dir.path() / "MINI.STA");
+  fs::create_directories(dir.path() / "MINI.STA" / "dedans");
+  std::string err;
+  EXPECT_EQ(run({"build", dir.base("MINI")}, nullptr, &err), prepExitFailure);
+  EXPECT_NE(err.find("impossible de renommer"), std::string::npos) << err;
+  EXPECT_NE(readBytes(dir.path() / "MINI.ALP").find("canto"), std::string::npos);
+  EXPECT_EQ(readBytes(dir.path() / "MINI.MAN"), oldMan);
+  EXPECT_TRUE(fs::exists(dir.path() / "MINI.MAN.prep-tmp"));
+  fs::remove_all(dir.path() / "MINI.STA");
+  std::string out;
+  EXPECT_EQ(run({"check", dir.base("MINI")}, &out), prepExitFaults);
+  EXPECT_NE(out.find("MINI.MAN.prep-tmp: reste d'une construction interrompue"), std::string::npos) << out;
+
+  // Leftovers of several builds, whatever file they were for.
+  writeBytes(dir.path() / "MINI.H7.prep-tmp", "old");
+  ASSERT_EQ(run({"build", dir.base("MINI")}, nullptr, &err), prepExitOk) << err;
+  for (const auto& e : fs::directory_iterator(dir.path()))
+    EXPECT_EQ(e.path().filename().string().find("prep-tmp"), std::string::npos) << e.path();
+  EXPECT_EQ(run({"check", dir.base("MINI")}, &out), prepExitOk) << out;
+}
+
 TEST(PrepBuild, UsageAndMissingFilesFailWithStatusTwo) {
   ScratchDir dir;
   std::string out, err;
@@ -142,6 +202,66 @@ TEST(PrepBuild, UsageAndMissingFilesFailWithStatusTwo) {
   writeBytes(dir.path() / "NONE.PAR", "a/b/K=1\r\n");
   EXPECT_EQ(run({"check", dir.base("NONE")}, &out, &err), prepExitFailure);
   EXPECT_NE(err.find("NONE.TLM introuvable"), std::string::npos) << err;
+}
+
+// What stands where a source file is expected says why it cannot be read,
+// at once: a FIFO would leave the tool waiting for a writer.
+TEST(PrepBuild, SourcesThatAreNoFilesSayWhy) {
+  struct Case {
+    const char* name;
+    const char* file;
+    std::function<void(const fs::path&)> make;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"a FIFO for the text", "MINI.TLM", [](const fs::path& p) { ::mkfifo(p.c_str(), 0644); },
+       "MINI.TLM ne peut être lu : c'est un tube nommé (FIFO)"},
+      {"a FIFO for the part table", "MINI.PAR", [](const fs::path& p) { ::mkfifo(p.c_str(), 0644); },
+       "MINI.PAR ne peut être lu : c'est un tube nommé (FIFO)"},
+      {"a folder for the text", "MINI.TLM", [](const fs::path& p) { fs::create_directory(p); },
+       "MINI.TLM ne peut être lu : c'est un dossier"},
+      {"a loop of links for the text", "MINI.TLM",
+       [](const fs::path& p) {
+         fs::create_symlink(p.string() + ".b", p);
+         fs::create_symlink(p, p.string() + ".b");
+       },
+       "MINI.TLM ne peut être lu : trop de liens symboliques (boucle ?)"},
+      {"a link to nothing for the text", "MINI.TLM",
+       [](const fs::path& p) { fs::create_symlink(p.string() + ".absent", p); },
+       "MINI.TLM ne peut être lu : lien symbolique vers un fichier absent"},
+  };
+  for (const Case& c : cases) {
+    for (const char* command : {"build", "check"}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + command);
+      ScratchDir dir;
+      copyMini(dir);
+      fs::remove(dir.path() / c.file);
+      c.make(dir.path() / c.file);
+      std::string out, err;
+      const auto start = std::chrono::steady_clock::now();
+      EXPECT_EQ(run({command, dir.base("MINI")}, &out, &err), prepExitFailure);
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+      EXPECT_NE(err.find(c.said), std::string::npos) << err;
+    }
+  }
+  ScratchDir dir;
+  ::mkfifo((dir.path() / "SOURCE.TXT").c_str(), 0644);
+  std::string err;
+  EXPECT_EQ(run({"import", dir.base("SOURCE.TXT"), dir.base("CIBLE.TXT")}, nullptr, &err), prepExitFailure);
+  EXPECT_NE(err.find("c'est un tube nommé"), std::string::npos) << err;
+}
+
+// A folder the tool may not write into: the build says so, and why.
+TEST(PrepBuild, ReadOnlyFolderSaysWhyNothingCanBeCreated) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  ScratchDir dir;
+  copyMini(dir);
+  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  std::string err;
+  EXPECT_EQ(run({"build", dir.base("MINI")}, nullptr, &err), prepExitFailure);
+  fs::permissions(dir.path(), fs::perms::owner_all);
+  EXPECT_NE(err.find("impossible de créer"), std::string::npos) << err;
+  EXPECT_NE(err.find(": permission refusée"), std::string::npos) << err;
 }
 
 TEST(PrepBuild, IndexByVisibleForm) {

@@ -351,6 +351,45 @@ TEST_F(SearchDriverTest, PageRangeQuestionsAndAMissingPage) {
 }
 
 // Leaving before the search: Esc at the first question, the stop dialogue
+
+// A table of contents that reaches the bottom of the work area: the zone
+// scrolls so that its last lines and both questions stay visible, each on a
+// row of its own.
+TEST_F(SearchDriverTest, LongTableOfContentsStaysAboveThePageQuestions) {
+  writeText({std::begin(twoBooks), std::end(twoBooks)});
+  for (const int lines : {17, 18, 19, 30}) {
+    SCOPED_TRACE(std::to_string(lines) + " lines");
+    freshRun();
+    std::string table;
+    for (int i = 1; i <= lines; ++i) table += "Chapitre " + std::to_string(i) + "\r\n";
+    writeFile("CORP.TAB", table);
+    run(3, "N1<Enter><F3>O");
+    // The screen that waits for the last page, before the stop dialogue.
+    std::string screen;
+    for (const std::string& s : waits())
+      if (screen.empty() && s.find("Tapez le numéro de la dernière page") != std::string::npos) screen = s;
+    ASSERT_FALSE(screen.empty());
+    std::vector<std::string> rows;
+    std::istringstream in(screen);
+    for (std::string row; std::getline(in, row);) rows.push_back(row);
+    ASSERT_GE(rows.size(), 23u);
+    // Rows 3..23 of the screen are the work area.
+    const auto rowOf = [&](const std::string& text) {
+      for (std::size_t r = 2; r < 23; ++r)
+        if (rows[r].find(text) != std::string::npos) return static_cast<int>(r) + 1;
+      return 0;
+    };
+    const int last = rowOf("Chapitre " + std::to_string(lines) + " ");
+    const int first = rowOf("Tapez le numéro de la première page et appuyez sur <┘ : 1");
+    const int second = rowOf("Tapez le numéro de la dernière page");
+    ASSERT_NE(last, 0) << screen;
+    EXPECT_EQ(first, last + 1) << screen;
+    EXPECT_EQ(second, last + 2) << screen;
+    // Every line of the table that fits is still there above.
+    for (int i = std::max(1, lines - 18); i < lines; ++i)
+      EXPECT_EQ(rowOf("Chapitre " + std::to_string(i) + " "), last - (lines - i)) << i << "\n" << screen;
+  }
+}
 // answered O at the page input, a corpus without its text (reported).
 TEST_F(SearchDriverTest, LeavingBeforeTheSearch) {
   struct Case {

@@ -17,6 +17,7 @@
 #include "search/word_list.h"
 #include "shell/main_loop.h"
 #include "shell/program_state.h"
+#include "support/file_size_limit.h"
 #include "ui/ui_fixture.h"
 
 namespace {
@@ -111,7 +112,7 @@ TEST_F(WordListTest, FileNameComesFromSelectionAndCorpusOnly) {
       {1, 1, "/home/eleve/", "/home/eleve/LISTE1A.DAT"},
       {3, 2, "/home/eleve/", "/home/eleve/LISTE3B.DAT"},
       {2, 16, "", "LISTE2P.DAT"},
-      {1, 1, longDir, longDir.substr(0, 79)},  // names are held in 79 characters
+      {1, 1, longDir, longDir + "LISTE1A.DAT"},  // a deep start folder is kept whole
   };
   for (const Case& c : cases) {
     programState().startDir = c.startDir;
@@ -308,7 +309,7 @@ TEST_F(WordListTest, FailedWriteKeepsTheOldList) {
     const char* message;
   };
   const Case cases[] = {
-      {"the temporary file cannot be created", "Accès refusé."},
+      {"a folder holds the temporary file's name", "Liste non enregistrée : un dossier occupe"},
       {"the disk is full", "Erreur d'écriture."},
   };
   for (const Case& c : cases) {
@@ -316,15 +317,15 @@ TEST_F(WordListTest, FailedWriteKeepsTheOldList) {
     SetUp();
     writeList("vetus\r\nverba\r\n");
     const fs::path temporary = listPath("LISTE1A.$$$");
-    if (std::string(c.message) == "Accès refusé.") {
-      fs::create_directory(temporary);
-    } else {
-      if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to fill";
-      fs::create_symlink("/dev/full", temporary);
-    }
+    const bool folder = std::string(c.message) != "Erreur d'écriture.";
+    if (folder) fs::create_directory(temporary);
     const std::string keys = "OO<Down><Down>novus<Enter>O";
     addKeys(keys + "<Esc>");
-    editWordList(1);
+    {
+      // The old list is 14 bytes: the new one cannot be written whole.
+      const FileSizeLimit full(folder ? RLIM_INFINITY : 4);
+      editWordList(1);
+    }
     EXPECT_EQ(keysLeft(), 0u);
     EXPECT_TRUE(programState().backToMenu);
     EXPECT_TRUE(programState().stopRequested);
@@ -335,7 +336,7 @@ TEST_F(WordListTest, FailedWriteKeepsTheOldList) {
     EXPECT_TRUE(shown) << c.message;
     EXPECT_EQ(Host_OpenCount(), 0);
     // A half-written copy does not stay beside the list.
-    if (std::string(c.message) != "Accès refusé.") {
+    if (!folder) {
       EXPECT_FALSE(fs::exists(fs::symlink_status(temporary)));
     }
   }

@@ -127,7 +127,8 @@ TEST_F(KeyBarsTest, ViewerBarOffersTheKeysOfTheSituation) {
       {1, false, true, false, "[Flèches] DEPLACEMENT"},
       {5, false, false, true, "[F1] AIDE   "},
       {5, true, false, false, ""},
-      {4, true, true, false, "[Flèches] DEPLACEMENT"},
+      // A printed report has nothing on the screen to move through.
+      {4, true, true, false, ""},
   };
   ProgramState& ps = programState();
   for (const Case& c : cases) {

@@ -299,7 +299,10 @@ class WindowMisuseTest : public UiTest {
     std::vector<KeyEvent> script;
     std::string error;
     ASSERT_TRUE(parseKeyScript(keys, script, error));
-    Platform_SetBackend(std::make_unique<HeadlessBackend>(script, HeadlessOutputs{screenFile, attrsFile, "", ""}));
+    HeadlessOutputs outputs;
+    outputs.screenFile = screenFile;
+    outputs.attrsFile = attrsFile;
+    Platform_SetBackend(std::make_unique<HeadlessBackend>(script, outputs));
     Screen_GotoXY(1, 10);
     Window_Make("aide", "", true, 60, 2, 20, 5);
     Window_Make("info", "", true, 2, 2, 78, 21);

@@ -158,11 +158,35 @@ std::string Host_ResolveName(std::string_view name) {
   return resolved;
 }
 
+namespace {
+
+// The program's files are regular files: a FIFO, a device or a socket of
+// that name is refused as access denied (a FIFO would hang the open or the
+// first read), and so is a directory. The open itself does not wait
+// (O_NONBLOCK); a regular file then works as usual.
+bool attachRegular(int fd, HostAccess access, std::uint8_t& handle) {
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail(EACCES);
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return attach(fd, access, handle);
+}
+
+// An open refused because nobody reads the FIFO is a FIFO refused.
+bool failOpen(const std::string& path, int hostError) { return failName(path, hostError == ENXIO ? EACCES : hostError); }
+
+}  // namespace
+
 bool Host_Create(std::string_view name, bool readOnly, std::uint8_t& handle) {
   const std::string path = Host_ResolveName(name);
-  const int fd = retryOpen(path, O_RDWR | O_CREAT | O_TRUNC, readOnly ? 0444 : 0666);
-  if (fd < 0) return failName(path, errno);
-  return attach(fd, HostAccess::readWrite, handle);
+  struct stat st{};
+  // Truncating is for regular files only: anything else of that name stays.
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return fail(EACCES);
+  const int fd = retryOpen(path, O_RDWR | O_CREAT | O_TRUNC | O_NONBLOCK, readOnly ? 0444 : 0666);
+  if (fd < 0) return failOpen(path, errno);
+  return attachRegular(fd, HostAccess::readWrite, handle);
 }
 
 bool Host_Open(std::string_view name, HostAccess access, std::uint8_t& handle) {
@@ -174,14 +198,9 @@ bool Host_Open(std::string_view name, HostAccess access, std::uint8_t& handle) {
     default: state.lastError = 12; return false;  // invalid access code
   }
   const std::string path = Host_ResolveName(name);
-  const int fd = retryOpen(path, flags, 0);
-  if (fd < 0) return failName(path, errno);
-  struct stat st{};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return fail(EISDIR);
-  }
-  return attach(fd, access, handle);
+  const int fd = retryOpen(path, flags | O_NONBLOCK, 0);
+  if (fd < 0) return failOpen(path, errno);
+  return attachRegular(fd, access, handle);
 }
 
 bool Host_Close(std::uint8_t handle) {
@@ -264,6 +283,11 @@ bool Host_Exists(std::string_view name) {
   // directory) for the report that follows.
   if (::stat(path.c_str(), &st) != 0) return failName(path, errno);
   return true;
+}
+
+bool Host_IsDirectory(std::string_view name) {
+  struct stat st{};
+  return !name.empty() && ::stat(Host_ResolveName(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool Host_Rename(std::string_view from, std::string_view to) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -26,8 +27,53 @@ struct PortState {
   sigset_t savedMask{};          // signal mask before the device was opened
   std::string override;          // tests: destination instead of the environment
   std::int64_t byteLimit = -1;   // tests: bytes accepted before writes fail
+  PortWaitHook waitHook = nullptr;
 };
 PortState port;
+
+constexpr std::int64_t waitWithoutHook = 60000;
+constexpr int waitStep = 100;  // milliseconds between two calls of the hook
+
+bool keepWaiting(std::int64_t waited) {
+  return port.waitHook != nullptr ? port.waitHook(waited) : waited < waitWithoutHook;
+}
+
+std::int64_t nowMilliseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+void pause(int milliseconds) {
+  const timespec t{0, static_cast<long>(milliseconds) * 1000000L};
+  nanosleep(&t, nullptr);
+}
+
+// Waits for the command to end, as long as the hook lets it; a command that
+// does not end is stopped, asked first, then killed. True when it ended by
+// itself with status 0.
+bool awaitChild(pid_t child) {
+  const std::int64_t start = nowMilliseconds();
+  for (;;) {
+    int status = 0;
+    const pid_t r = waitpid(child, &status, WNOHANG);
+    if (r == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (r < 0 && errno != EINTR) return false;
+    if (!keepWaiting(nowMilliseconds() - start)) break;
+    pause(waitStep / 2);
+  }
+  kill(child, SIGTERM);
+  for (int i = 0; i < 20; ++i) {
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == child) return false;
+    pause(50);
+  }
+  kill(child, SIGKILL);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return false;
+}
 
 bool fail(int hostError) {
   Host_SetLastError(hostDosError(hostError, HostOperation::write));
@@ -77,6 +123,8 @@ bool openCommand(std::string_view command) {
   int ends[2];
   if (pipe(ends) != 0) return fail(errno);
   fcntl(ends[1], F_SETFD, FD_CLOEXEC);
+  // Writes never block: a full pipe is waited on in steps, with the hook.
+  fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) | O_NONBLOCK);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -102,8 +150,16 @@ bool openCommand(std::string_view command) {
 }
 
 bool openFile(const std::string& path) {
-  const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return fail(errno);
+  // Non-blocking: a FIFO nobody reads does not hang the open (it fails), and
+  // its writes are waited on as a command's are.
+  const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+  if (fd < 0) {
+    const int error = errno;
+    // A folder that is missing on the way is a path not found (3), not a
+    // file not found (2): the file is created when only it is missing.
+    if (error == ENOENT) return fail(ENOTDIR);
+    return fail(error);
+  }
   port.fd = fd;
   port.child = -1;
   return true;
@@ -133,10 +189,18 @@ bool Port_Open(int n, std::string_view defaultFile) {
 bool Port_WriteByte(std::uint8_t byte) {
   if (port.fd < 0) return fail(EBADF);
   if (port.byteLimit == 0) return fail(ENOSPC);
+  std::int64_t start = -1;
   for (;;) {
     const ssize_t n = write(port.fd, &byte, 1);
     if (n == 1) break;
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (start < 0) start = nowMilliseconds();
+      if (!keepWaiting(nowMilliseconds() - start)) return fail(ETIMEDOUT);
+      pollfd ready{port.fd, POLLOUT, 0};
+      poll(&ready, 1, waitStep);
+      continue;
+    }
     return fail(n < 0 ? errno : ENOSPC);
   }
   if (port.byteLimit > 0) --port.byteLimit;
@@ -148,10 +212,7 @@ bool Port_Close() {
   bool ok = close(port.fd) == 0;
   port.fd = -1;
   if (port.child > 0) {
-    int status = 0;
-    while (waitpid(port.child, &status, 0) < 0 && errno == EINTR) {
-    }
-    ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    ok = awaitChild(port.child) && ok;
     port.child = -1;
   }
   restoreSignals();
@@ -163,9 +224,11 @@ bool Port_IsOpen() { return port.fd >= 0; }
 
 void Port_SetDestinationOverride(std::string_view destination) { port.override = destination; }
 void Port_SetByteLimit(std::int64_t bytes) { port.byteLimit = bytes; }
+void Port_SetWaitHook(PortWaitHook hook) { port.waitHook = hook; }
 
 void resetPrinterPort() {
   if (port.fd >= 0) Port_Close();
   port.override.clear();
   port.byteLimit = -1;
+  port.waitHook = nullptr;
 }

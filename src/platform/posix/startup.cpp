@@ -36,8 +36,12 @@ bool Platform_Start(int argc, char** argv, std::string& error) {
       error = keysFile + " : " + error;
       return false;
     }
-    HeadlessOutputs outputs{envOr("SERMOTA_SCREEN"), envOr("SERMOTA_ATTRS"), envOr("SERMOTA_SCREENS"),
-                            envOr("SERMOTA_FRAMES")};
+    // Screens go to SERMOTA_SCREENS as they come; nothing of them is kept.
+    HeadlessOutputs outputs{.screenFile = envOr("SERMOTA_SCREEN"),
+                            .attrsFile = envOr("SERMOTA_ATTRS"),
+                            .screensFile = envOr("SERMOTA_SCREENS"),
+                            .keepScreens = false,
+                            .framesDir = envOr("SERMOTA_FRAMES")};
     Platform_SetBackend(std::make_unique<HeadlessBackend>(std::move(keys), std::move(outputs)));
     return true;
   }

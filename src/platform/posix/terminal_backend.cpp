@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -19,6 +20,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -214,6 +216,20 @@ std::string envOr(const char* name) {
   return v ? std::string(v) : std::string();
 }
 
+// The character set of the user's locale (LANG, LC_ALL, LC_CTYPE) is UTF-8;
+// the program's own locale is left as it was.
+bool localeIsUtf8() {
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string saved = current != nullptr ? current : "C";
+  bool utf8 = false;
+  if (std::setlocale(LC_CTYPE, "") != nullptr) {
+    const char* codeset = nl_langinfo(CODESET);
+    utf8 = codeset != nullptr && namesUtf8(codeset);
+  }
+  std::setlocale(LC_CTYPE, saved.c_str());
+  return utf8;
+}
+
 TerminalCaps loadCaps() {
   TerminalCaps caps;
   caps.colours = chooseColourDepth(Terminfo_Number("colors"), Terminfo_Flag("RGB"), envOr("COLORTERM"), envOr("NO_COLOR"));
@@ -229,6 +245,10 @@ TerminalCaps loadCaps() {
   caps.background = Terminfo_String("setab");
   caps.cursorVisible = Terminfo_String("cnorm");
   caps.cursorInvisible = Terminfo_String("civis");
+  caps.utf8 = localeIsUtf8();
+  caps.lineDrawingChars = Terminfo_String("acsc");
+  caps.enterLineDrawing = Terminfo_String("smacs");
+  caps.exitLineDrawing = Terminfo_String("rmacs");
   caps.autoMargins = Terminfo_Flag("am");
   caps.eatNewlineGlitch = Terminfo_Flag("xenl");
   if ((caps.foreground.empty() || caps.background.empty()) && caps.colours != ColourDepth::trueColour)
@@ -385,13 +405,11 @@ void TerminalBackend::showTooSmall() {
   tooSmallRows_ = rows;
   const TerminalCaps& caps = renderer_.caps();
   std::string out = caps.attrsOff + caps.clearScreen + caps.cursorInvisible;
-  out += "Agrandissez la fenêtre à 80 × 25 au moins";
-  if (rows > 1) {
-    out += Terminfo_Format(caps.cursorAddress, 1, 0);
-  } else {
-    out += ' ';
+  const std::vector<std::string> lines = tooSmallMessage(cols, rows);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    out += Terminfo_Format(caps.cursorAddress, static_cast<int>(i), 0);
+    out += caps.utf8 ? lines[i] : asciiText(lines[i]);
   }
-  out += "(actuellement " + std::to_string(cols) + " × " + std::to_string(rows) + ").";
   writeAll(hold.outFd, out);
   invalidate();
 }

@@ -41,6 +41,9 @@ constexpr const char* terminalType = "xterm-256color";
     [[maybe_unused]] auto n = ::write(reportFd, "E", 1);
     ::_exit(10);
   }
+  Screen_GotoXY(1, 2);
+  Screen_Write("\x82t\x82 \xC4\xB3\x10");  // été ─│► in code page 437
+  Screen_GotoXY(1, 1);
   Screen_Write("Bonjour");
   backend->present(videoState());
   [[maybe_unused]] auto n = ::write(reportFd, "R", 1);
@@ -87,7 +90,11 @@ bool sameModes(const termios& a, const termios& b) {
 // A program side running on a fresh pseudo-terminal of 80 × 25.
 class PtyTest : public ::testing::Test {
  protected:
+  // The locale the program side runs in.
+  virtual const char* locale() const { return "C.UTF-8"; }
+
   void SetUp() override {
+    ::setenv("LC_ALL", locale(), 1);
     ::setenv("TERM", terminalType, 1);
     ::unsetenv("COLORTERM");
     ::unsetenv("NO_COLOR");
@@ -248,10 +255,53 @@ TEST_F(PtyTest, AResizeRedrawsTheScreenCentred) {
   finish();
 }
 
+TEST_F(PtyTest, AUtf8TerminalGetsTheCharactersThemselves) {
+  ASSERT_TRUE(waitFor([&] { return output.find("été ─│►") != std::string::npos; })) << output;
+  type("q");
+  finish();
+}
+
+// A terminal whose locale is not UTF-8 gets no byte it would show as
+// garbage: letters without their accents, lines and arrows from its own
+// line-drawing set.
+class AsciiPtyTest : public PtyTest {
+ protected:
+  const char* locale() const override { return "C"; }
+};
+
+TEST_F(AsciiPtyTest, ATerminalWithoutUtf8GetsAsciiAndItsLineDrawing) {
+  const std::string enter = Terminfo_String("smacs"), leave = Terminfo_String("rmacs");
+  ASSERT_FALSE(enter.empty());
+  ASSERT_TRUE(waitFor([&] { return output.find("Bonjour") != std::string::npos; })) << output;
+  // The arrow is in the set of some terminals only; otherwise it is ">".
+  ASSERT_TRUE(waitFor([&] { return output.find(enter + "qx") != std::string::npos; })) << ::testing::PrintToString(output);
+  const std::size_t lines = output.find("ete " + enter + "qx");
+  ASSERT_NE(lines, std::string::npos) << ::testing::PrintToString(output);
+  const std::string arrow = output.substr(lines + 6 + enter.size(), leave.size() + 1);
+  EXPECT_TRUE(arrow == leave + ">" || arrow.substr(0, 1) == "+") << ::testing::PrintToString(arrow);
+  for (const char c : output) EXPECT_LT(static_cast<unsigned char>(c), 0x80u) << output;
+  // The message of a window too small, likewise.
+  output.clear();
+  resize(60, 20);
+  ASSERT_TRUE(waitFor([&] { return output.find("Agrandissez la fenetre a 80 x 25") != std::string::npos; })) << output;
+  for (const char c : output) EXPECT_LT(static_cast<unsigned char>(c), 0x80u) << output;
+  output.clear();
+  resize(80, 25);
+  ASSERT_TRUE(waitFor([&] { return output.find("Bonjour") != std::string::npos; }));
+  type("q");
+  finish();
+}
+
 TEST_F(PtyTest, ATooSmallTerminalShowsAMessageAndKeysWaitForTheScreen) {
   ASSERT_TRUE(waitFor([&] { return output.find("Bonjour") != std::string::npos; }));
   resize(60, 20);
   ASSERT_TRUE(waitFor([&] { return output.find("Agrandissez la fenêtre à 80 × 25") != std::string::npos; }));
+  // A window of one row: the message is one that fits it.
+  output.clear();
+  resize(40, 1);
+  ASSERT_TRUE(waitFor([&] { return output.find("Fenêtre trop petite : 80×25 au moins.") != std::string::npos; }))
+      << output;
+  EXPECT_EQ(output.find("actuellement"), std::string::npos);
   type("x");  // typed blind: dropped
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
   pump(10);
