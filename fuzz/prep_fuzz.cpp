@@ -25,6 +25,7 @@
 #include "prep_tool.h"
 #include "corpus/block_reader.h"
 #include "corpus/corpus_tables.h"
+#include "corpus/index_set_check.h"
 #include "search/annotated_text.h"
 #include "search/positioning.h"
 #include "shell/catalogue.h"
@@ -109,6 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzStartProgram(fuzzKeysThenLeave("", 4));
   ProgramState& state = programState();
   state.corpusBase = "ONE";
+  fuzzCheck(Corpus_IndexSetSound(), "a corpus just built is one set");
   readPartTable();
   state.opOk = true;
   std::vector<std::string> words;
