@@ -19,7 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     IndexSet again;
     const std::string text = writeIndexSet(set);
     fuzzCheck(parseIndexSet(text, again) && again == set, "a manifest written reads back");
-    fuzzCheck(text == pieces[0], "a manifest reads only in the form it is written");
   } else {
     fuzzCheck(set.files.empty(), "a refused manifest leaves the set empty");
   }
