@@ -13,6 +13,7 @@
 #include <random>
 #include <string>
 
+#include "bench_support.h"
 #include "corpus/block_reader.h"
 #include "corpus/file_access.h"
 #include "shell/program_state.h"
@@ -59,19 +60,11 @@ std::string annotatedMegabyte(unsigned seed, int& page) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  long megabytes = 1024;
-  if (const char* env = std::getenv("SERMOTA_BENCH_MB")) megabytes = std::atol(env);
-  if (argc > 1) megabytes = std::atol(argv[1]);
-  if (megabytes <= 0) {
-    std::fprintf(stderr, "usage: %s [MEGABYTES]\n", argv[0]);
-    return 2;
-  }
+  const long megabytes = benchMegabytes(argc, argv, 1024, "[MEGABYTES]");
+  if (megabytes == 0) return 2;
 
   namespace fs = std::filesystem;
-  const char* dirEnv = std::getenv("SERMOTA_BENCH_DIR");
-  const fs::path dir = fs::path(dirEnv ? dirEnv : fs::temp_directory_path().string()) /
-                       ("sermota-bench-" + std::to_string(std::random_device{}() % 1000000u));
-  fs::create_directories(dir);
+  const fs::path dir = benchFolder("sermota-bench-");
   const fs::path file = dir / "BENCH.TLM";
 
   std::int64_t size = 0;

@@ -43,13 +43,8 @@ std::int64_t sentenceCutLength(const std::uint8_t* block, std::int64_t count) {
   // Positions are 1-based: the byte at position p is block[p - 1].
   std::int64_t n = count;
   // A tag open at the end of the block goes whole to the next block.
-  for (std::int64_t p = n; p >= 1; --p) {
-    if (block[p - 1] == '>') break;
-    if (block[p - 1] == '<') {
-      n = p - 1;
-      break;
-    }
-  }
+  const std::int64_t lastMark = findLastOf<'<', '>'>(block, n);
+  if (lastMark >= 0 && block[lastMark] == '<') n = lastMark;
   // Once a ">" has been found with no "<" before it, no byte before holds a
   // "<": every later ">" is an ordinary byte too, and the walk stays linear.
   bool noOpenerLeft = false;

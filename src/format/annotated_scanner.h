@@ -8,7 +8,9 @@
 // pointer and a position.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -171,6 +173,95 @@ inline ScanEvent scanStepAt(ScannerState& m, const std::uint8_t* text, std::int6
   const ScanEvent e = scanStep(m, text[pos - 1], previous, next, nextTaken, collectAnnotation);
   pos += nextTaken ? 2 : 1;
   return e;
+}
+
+// Reading in place. A reader that holds a block whole (the block reader cuts
+// blocks at sentence ends) may pass over plain text to the next byte that
+// matters and take tags and annotations as views into the block, instead of
+// stepping every byte; what it reads is what scanStep reads from plainText.
+
+// The bytes a reader in plainText stops at: "<", "{", LF and the sentence ends.
+inline constexpr std::array<bool, 256> plainTextStops = [] {
+  std::array<bool, 256> stops{};
+  for (const char c : std::string_view("<{\n!.:?|")) stops[static_cast<std::uint8_t>(c)] = true;
+  stops[0xA8] = stops[0xAD] = true;
+  return stops;
+}();
+
+// The first index at or after from (0-based) of text[0, count) whose byte is
+// a stop; count when there is none.
+inline std::int64_t nextPlainTextStop(const std::uint8_t* text, std::int64_t from, std::int64_t count) {
+  while (from + 4 <= count && !(plainTextStops[text[from]] || plainTextStops[text[from + 1]] ||
+                                plainTextStops[text[from + 2]] || plainTextStops[text[from + 3]]))
+    from += 4;
+  while (from < count && !plainTextStops[text[from]]) ++from;
+  return from;
+}
+
+// A tag "<name=value>" read in place: the name up to the first "=", the value
+// up to the first ">" after it, each cut to 80 characters as the scanner
+// keeps them.
+struct TagView {
+  std::string_view name;
+  std::string_view value;
+  std::int64_t last = 0;  // index of its ">"
+};
+
+// The tag whose "<" is at index at; false when the block ends before its ">".
+inline bool readTagAt(const std::uint8_t* text, std::int64_t count, std::int64_t at, TagView& tag) {
+  const auto* begin = reinterpret_cast<const char*>(text);
+  const auto* equal = static_cast<const char*>(std::memchr(begin + at + 1, '=', static_cast<std::size_t>(count - at - 1)));
+  if (equal == nullptr) return false;
+  const auto* close = static_cast<const char*>(std::memchr(equal + 1, '>', static_cast<std::size_t>(begin + count - equal - 1)));
+  if (close == nullptr) return false;
+  tag.name = std::string_view(begin + at + 1, static_cast<std::size_t>(equal - begin - at - 1)).substr(0, maxTagText);
+  tag.value = std::string_view(equal + 1, static_cast<std::size_t>(close - equal - 1)).substr(0, maxTagText);
+  tag.last = close - begin;
+  return true;
+}
+
+// An annotation "{key/analysis}" read in place, with the group marks of
+// "{{" and "}}"; key and analysis cut to 255 characters as the scanner keeps
+// them.
+struct AnnotationView {
+  std::string_view key;        // up to "/", or up to and with 0xE0 or 0xE1
+  std::string_view analysis;   // up to "}"
+  bool opensGroup = false;     // "{{"
+  bool closesGroup = false;    // "}}"
+  bool braceInKey = false;     // a "}" in the key, where a pass that skips annotations would end it
+  std::int64_t last = 0;       // index of its last "}"
+};
+
+// The annotation whose "{" is at index at; false when the block ends before
+// its "}".
+inline bool readAnnotationAt(const std::uint8_t* text, std::int64_t count, std::int64_t at, AnnotationView& a) {
+  const auto* begin = reinterpret_cast<const char*>(text);
+  std::int64_t i = at + 1;
+  a.opensGroup = i < count && text[i] == '{';
+  if (a.opensGroup) ++i;
+  const std::int64_t keyStart = i;
+  std::int64_t keyEnd = -1;
+  a.braceInKey = false;
+  while (keyEnd < 0) {
+    i = findFirstOf<'/', '}', altKeyEnd1, altKeyEnd2>(text, i, count);
+    if (i == count) return false;
+    const std::uint8_t c = text[i++];
+    if (c == '/')
+      keyEnd = i - 1;
+    else if (c == '}')
+      a.braceInKey = true;
+    else
+      keyEnd = i;  // 0xE0 or 0xE1 stays in the key
+  }
+  const std::int64_t analysisStart = i;
+  i = findFirstOf<'}'>(text, i, count);
+  if (i == count) return false;
+  a.key = std::string_view(begin + keyStart, static_cast<std::size_t>(keyEnd - keyStart)).substr(0, maxAnnotation);
+  a.analysis = std::string_view(begin + analysisStart, static_cast<std::size_t>(i - analysisStart)).substr(0, maxAnnotation);
+  a.last = i;
+  a.closesGroup = a.last + 1 < count && text[a.last + 1] == '}';
+  if (a.closesGroup) ++a.last;
+  return true;
 }
 
 // Tag values.

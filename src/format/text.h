@@ -3,8 +3,10 @@
 // centring. Positions are 1-based.
 #pragma once
 
+#include <bit>
 #include <bitset>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -65,3 +67,57 @@ bool isCapitalSentenceEnd(std::uint8_t ch);
 bool isClosingPunct(std::uint8_t ch);
 // What splits plain text into visible words: a space, FFh or closing punctuation.
 bool isWordBreak(std::uint8_t ch);
+
+// Byte searches over a buffer, eight bytes at a time where the machine is
+// little-endian (a byte equal to b is a zero byte of the word xor b).
+//
+// The first index at or after from (0-based) of text[0, count) whose byte is
+// one of Bytes; count when there is none. The lowest flagged byte of
+// (x - 1s) & ~x & 80h-bytes is exactly the first zero (a borrow only flags
+// bytes above a true zero).
+template <std::uint8_t... Bytes>
+inline std::int64_t findFirstOf(const std::uint8_t* text, std::int64_t from, std::int64_t count) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    for (; from + 8 <= count; from += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text + from, 8);
+      std::uint64_t found = 0;
+      ((found |= ((word ^ (ones * Bytes)) - ones) & ~(word ^ (ones * Bytes)) & highs), ...);
+      if (found != 0) return from + std::countr_zero(found) / 8;
+    }
+  }
+  for (; from < count; ++from)
+    if (((text[from] == Bytes) || ...)) return from;
+  return count;
+}
+
+// The bytes of a little-endian word equal to b, each flagged by its high bit
+// and nothing else: ~(((x & 7Fh-bytes) + 7Fh-bytes) | x | 7Fh-bytes) flags
+// exactly the zero bytes of x = word xor b (the sum never carries out of a
+// byte).
+constexpr std::uint64_t equalBytes(std::uint64_t word, std::uint8_t b) {
+  constexpr std::uint64_t ones = 0x0101010101010101ull, lows = 0x7F7F7F7F7F7F7F7Full;
+  const std::uint64_t x = word ^ (ones * b);
+  return ~(((x & lows) + lows) | x | lows);
+}
+
+// The last index before end (0-based) of text whose byte is one of Bytes; -1
+// when there is none.
+template <std::uint8_t... Bytes>
+inline std::int64_t findLastOf(const std::uint8_t* text, std::int64_t end) {
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; end >= 8; end -= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text + end - 8, 8);
+      std::uint64_t found = 0;
+      ((found |= equalBytes(word, Bytes)), ...);
+      if (found != 0) return end - 8 + (63 - std::countl_zero(found)) / 8;
+    }
+  }
+  while (end > 0) {
+    --end;
+    if (((text[end] == Bytes) || ...)) return end;
+  }
+  return -1;
+}

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "format/index_set.h"
 
@@ -192,17 +193,37 @@ bool removeBuildLeftovers(const std::string& base, std::ostream& err) {
   return ok;
 }
 
-bool makeManifest(const std::string& base, const BuiltCorpus& built, std::string& manifest, std::ostream& err) {
-  IndexSet set;
+bool sourceChecksums(const std::string& base, std::vector<IndexSetFile>& sources, std::ostream& err) {
+  sources.clear();
   for (const char* source : {"TLM", "PAR"}) {
     IndexSetFile f;
     if (!checksumFile(base + "." + source, source, f, err)) return false;
-    set.files.push_back(f);
+    sources.push_back(f);
   }
+  return true;
+}
+
+std::string manifestOf(std::vector<IndexSetFile> sources, const BuiltCorpus& built) {
+  IndexSet set;
+  set.files = std::move(sources);
+  const std::size_t first = set.files.size();
+  for (const BuiltFile& file : built.files)
+    if (file.extension != indexSetExtension) set.files.push_back({file.extension, file.bytes.size(), 0});
+  // The checksums of the built files side by side, each in a thread.
+  std::vector<std::thread> workers;
+  std::size_t at = first;
   for (const BuiltFile& file : built.files) {
     if (file.extension == indexSetExtension) continue;
-    set.files.push_back({file.extension, file.bytes.size(), checksumOf(file.bytes)});
+    IndexSetFile& f = set.files[at++];
+    workers.emplace_back([&f, &file] { f.checksum = checksumOf(file.bytes); });
   }
-  manifest = writeIndexSet(set);
+  for (auto& worker : workers) worker.join();
+  return writeIndexSet(set);
+}
+
+bool makeManifest(const std::string& base, const BuiltCorpus& built, std::string& manifest, std::ostream& err) {
+  std::vector<IndexSetFile> sources;
+  if (!sourceChecksums(base, sources, err)) return false;
+  manifest = manifestOf(std::move(sources), built);
   return true;
 }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "format/index_set.h"
 #include "index_files.h"
 
 // One file to write: its final path and its bytes.
@@ -42,3 +43,8 @@ bool removeBuildLeftovers(const std::string& base, std::ostream& err);
 // manifest itself excepted). False, told on err, when the text or the part
 // table cannot be read.
 bool makeManifest(const std::string& base, const BuiltCorpus& built, std::string& manifest, std::ostream& err);
+// The same in two steps, so that the sources' checksums can be taken while
+// the files are built: the text's and the part table's entries, then the
+// manifest with the built files' (their checksums taken side by side).
+bool sourceChecksums(const std::string& base, std::vector<IndexSetFile>& sources, std::ostream& err);
+std::string manifestOf(std::vector<IndexSetFile> sources, const BuiltCorpus& built);

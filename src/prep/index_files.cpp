@@ -9,10 +9,15 @@
 #include "format/index_record.h"
 #include "format/table_lines.h"
 #include "specificity/specificity.h"
+#include "word_order.h"
 
 namespace {
 
 void appendNumber(std::string& out, std::uint64_t v) {
+  if (v < 10) {  // most counts of most words
+    out += static_cast<char>('0' + v);
+    return;
+  }
   char buf[24];
   const auto r = std::to_chars(buf, buf + sizeof buf, v);
   out.append(buf, r.ptr);
@@ -31,14 +36,7 @@ std::string quoted(std::string_view s) { return "« " + std::string(s) + " »"; 
 
 // The words in collation order.
 std::vector<std::uint32_t> collationOrder(const WordTable& words) {
-  const std::size_t n = WordTable_Size(words);
-  std::vector<CollationKey> keys(n);
-  for (std::size_t i = 0; i < n; ++i) keys[i] = collationKey(WordTable_Word(words, i));
-  std::vector<std::uint32_t> order(n);
-  std::iota(order.begin(), order.end(), 0u);
-  std::sort(order.begin(), order.end(),
-            [&](std::uint32_t a, std::uint32_t b) { return collationLess(keys[a], keys[b]); });
-  return order;
+  return wordsInCollationOrder(words, std::thread::hardware_concurrency());
 }
 
 // Words whose frequency (given by freq) is 3 or more, by decreasing
@@ -159,21 +157,50 @@ void appendRecord(std::string& s, const IndexWords& w, std::uint32_t id, const s
 
 // ALP, and its block directory MOT.
 void writeAlpAndMot(const IndexWords& w, std::string& alp, std::string& mot) {
-  alp.reserve(w.alphabetical.size() * (16 + 4 * w.parts));
+  // The records are written in slices side by side, each slice noting where
+  // its records start; the directory then follows the starts in order.
+  const std::size_t n = w.alphabetical.size();
+  const std::size_t slices = n < 20000 ? 1 : std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  std::vector<std::string> text(slices);
+  std::vector<std::vector<std::int64_t>> starts(slices);
+  const auto writeSlice = [&](std::size_t k) {
+    const std::size_t from = n * k / slices, to = n * (k + 1) / slices;
+    text[k].reserve((to - from) * (16 + 4 * w.parts));
+    starts[k].reserve(to - from);
+    for (std::size_t j = from; j < to; ++j) {
+      starts[k].push_back(static_cast<std::int64_t>(text[k].size()));
+      appendRecord(text[k], w, w.alphabetical[j], nullptr);
+    }
+  };
+  {
+    std::vector<std::thread> workers;
+    for (std::size_t k = 1; k < slices; ++k) workers.emplace_back(writeSlice, k);
+    writeSlice(0);
+    for (auto& worker : workers) worker.join();
+  }
+  std::size_t size = 0;
+  for (const std::string& t : text) size += t.size();
+  alp.reserve(size);
   std::int64_t nextBlock = 0;  // start of the first block not yet described
-  for (const std::uint32_t id : w.alphabetical) {
-    const auto start = static_cast<std::int64_t>(alp.size());
-    // Blocks lying wholly inside the previous record (impossible with
-    // records shorter than a block) get an empty record.
-    while (nextBlock + prepBlockSize <= start) {
-      appendMotRecord(mot, {}, 0);
-      nextBlock += prepBlockSize;
+  std::size_t j = 0;           // the record's place in the collation order
+  for (std::size_t k = 0; k < slices; ++k) {
+    const auto sliceStart = static_cast<std::int64_t>(alp.size());
+    for (const std::int64_t offset : starts[k]) {
+      const std::uint32_t id = w.alphabetical[j++];
+      const std::int64_t start = sliceStart + offset;
+      // Blocks lying wholly inside the previous record (impossible with
+      // records shorter than a block) get an empty record.
+      while (nextBlock + prepBlockSize <= start) {
+        appendMotRecord(mot, {}, 0);
+        nextBlock += prepBlockSize;
+      }
+      if (start >= nextBlock) {
+        appendMotRecord(mot, WordTable_Word(w.words, id), start - nextBlock + 1);
+        nextBlock += prepBlockSize;
+      }
     }
-    if (start >= nextBlock) {
-      appendMotRecord(mot, WordTable_Word(w.words, id), start - nextBlock + 1);
-      nextBlock += prepBlockSize;
-    }
-    appendRecord(alp, w, id, nullptr);
+    alp += text[k];
+    std::string().swap(text[k]);
   }
   // A last block holding only the end of the last record: its word is just
   // after that record's word, so that a lookup of that word stays in the
@@ -311,14 +338,24 @@ void buildCorpusFiles(const CorpusScan& scan, BuiltCorpus& out, PrepFaults& faul
   out = BuiltCorpus{};
   const IndexWords w = indexWords(scan);
   out.distinctWords = w.total.size();
-  std::string alp, mot;
-  writeAlpAndMot(w, alp, mot);
-  out.files.push_back({"ALP", std::move(alp)});
-  out.files.push_back({"MOT", std::move(mot)});
-  out.files.push_back({"HIE", writeHie(w)});
-  out.files.push_back({"FCO", writeFco(w)});
-  for (std::size_t p = 1; p <= w.parts; ++p) out.files.push_back({"H" + std::to_string(p), writePartIndex(w, p)});
-  out.files.push_back({"STA", writeSta(w)});
+  // The writers read the words and nothing else: each runs in a thread of
+  // its own (the specificities of HIE in several), the files in their order.
+  out.files.push_back({"ALP", {}});
+  out.files.push_back({"MOT", {}});
+  out.files.push_back({"HIE", {}});
+  out.files.push_back({"FCO", {}});
+  for (std::size_t p = 1; p <= w.parts; ++p) out.files.push_back({"H" + std::to_string(p), {}});
+  out.files.push_back({"STA", {}});
+  {
+    std::vector<std::thread> writers;
+    writers.emplace_back([&] { writeAlpAndMot(w, out.files[0].bytes, out.files[1].bytes); });
+    writers.emplace_back([&] { out.files[3].bytes = writeFco(w); });
+    for (std::size_t p = 1; p <= w.parts; ++p)
+      writers.emplace_back([&, p] { out.files[3 + p].bytes = writePartIndex(w, p); });
+    writers.emplace_back([&] { out.files[4 + w.parts].bytes = writeSta(w); });
+    out.files[2].bytes = writeHie(w);
+    for (auto& writer : writers) writer.join();
+  }
   std::string pag;
   out.pageTables = makePageTables(scan.pageTags, scan.machine.offset, pag, out.noPageTables);
   if (out.pageTables) out.files.push_back({"PAG", std::move(pag)});

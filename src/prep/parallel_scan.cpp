@@ -1,5 +1,6 @@
 #include "parallel_scan.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <thread>
@@ -55,6 +56,10 @@ void scanSegment(const std::string& name, const PrepPartTable& parts, const Prep
     beginScan(seg.scan, parts, name, options);
   else
     beginSegmentScan(seg.scan, parts, name, options, seg.start);
+  // Room for the distinct words of the segment, about one in a hundred bytes
+  // for a segment of a few megabytes, so that its table grows seldom.
+  const auto bytes = static_cast<std::size_t>(seg.end - seg.start);
+  WordTable_Reserve(seg.scan.words, bytes / 100, bytes / 12);
   File f(std::fopen(name.c_str(), "rb"));
   if (!f || std::fseek(f.get(), static_cast<long>(seg.start), SEEK_SET) != 0) return;
   std::string chunk(1 << 20, '\0');
@@ -68,6 +73,94 @@ void scanSegment(const std::string& name, const PrepPartTable& parts, const Prep
   }
   if (last) endScan(seg.scan, seg.faults);
   seg.readOk = left == 0;
+}
+
+// The word tables of the segments joined into out, which is empty: the
+// words in the order in which interning them segment after segment would
+// number them (by their first occurrence), the counts of each segment's part
+// slot p added to part targets[k][p]. Each worker joins the words of one
+// range of hash values; their tables are then laid end to end in that order.
+void joinWordTables(const std::vector<Segment>& segs, const std::vector<std::vector<std::size_t>>& targets,
+                    unsigned workers, WordTable& out) {
+  const std::size_t partCount = out.partCount;
+  struct Share {
+    WordTable words;
+    std::vector<std::uint64_t> firstSeen;  // segment << 32 | its number there, for each word
+  };
+  std::vector<Share> shares(workers);
+  const auto shareOf = [workers](std::uint32_t hash) {
+    return static_cast<unsigned>((std::uint64_t{hash >> 8} * workers) >> 24);
+  };
+  const auto join = [&](unsigned w) {
+    Share& share = shares[w];
+    resetWordTable(share.words, partCount);
+    std::size_t words = 0, characters = 0;
+    for (const Segment& seg : segs) {
+      words += WordTable_Size(seg.scan.words) / workers + 1;
+      characters += seg.scan.words.arena.size() / workers + 1;
+    }
+    WordTable_Reserve(share.words, words, characters);
+    for (std::size_t k = 0; k < segs.size(); ++k) {
+      const WordTable& from = segs[k].scan.words;
+      for (std::size_t i = 0; i < WordTable_Size(from); ++i) {
+        if (shareOf(from.hash[i]) != w) continue;
+        const std::size_t before = WordTable_Size(share.words);
+        const std::size_t id = WordTable_InternHashed(share.words, WordTable_Word(from, i), from.hash[i]);
+        if (id == before) share.firstSeen.push_back(std::uint64_t{k} << 32 | i);
+        for (std::size_t p = 1; p <= from.partCount; ++p)
+          share.words.counts[id * partCount + targets[k][p] - 1] += WordTable_Count(from, i, p);
+      }
+    }
+  };
+  {
+    std::vector<std::thread> threads;
+    for (unsigned w = 1; w < workers; ++w) threads.emplace_back(join, w);
+    join(0);
+    for (auto& t : threads) t.join();
+  }
+  // Every word by its first occurrence: (first seen, share, number in the share).
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> order;
+  for (unsigned w = 0; w < workers; ++w) {
+    for (std::size_t i = 0; i < shares[w].firstSeen.size(); ++i)
+      order.emplace_back(shares[w].firstSeen[i], std::uint64_t{w} << 32 | i);
+  }
+  std::sort(order.begin(), order.end());
+  // The words are distinct: they are laid out in that order side by side,
+  // each at the place the lengths before it give, then indexed.
+  const std::size_t n = order.size();
+  out.start.resize(n);
+  out.length.resize(n);
+  out.hash.resize(n);
+  out.counts.resize(n * partCount);
+  std::uint64_t place = 0;
+  for (std::size_t j = 0; j < n; ++j) {
+    const std::uint64_t where = order[j].second;
+    const WordTable& from = shares[where >> 32].words;
+    const auto i = static_cast<std::size_t>(where & 0xFFFFFFFFu);
+    out.start[j] = place;
+    out.length[j] = from.length[i];
+    out.hash[j] = from.hash[i];
+    place += from.length[i];
+  }
+  out.arena.resize(place);
+  const auto layOut = [&](std::size_t begin, std::size_t end) {
+    for (std::size_t j = begin; j < end; ++j) {
+      const std::uint64_t where = order[j].second;
+      const WordTable& from = shares[where >> 32].words;
+      const auto i = static_cast<std::size_t>(where & 0xFFFFFFFFu);
+      const std::string_view word = WordTable_Word(from, i);
+      std::copy(word.begin(), word.end(), out.arena.begin() + static_cast<std::ptrdiff_t>(out.start[j]));
+      std::copy_n(from.counts.begin() + static_cast<std::ptrdiff_t>(i * partCount), partCount,
+                  out.counts.begin() + static_cast<std::ptrdiff_t>(j * partCount));
+    }
+  };
+  {
+    std::vector<std::thread> threads;
+    for (unsigned w = 1; w < workers; ++w) threads.emplace_back(layOut, n * w / workers, n * (w + 1) / workers);
+    layOut(0, n / workers);
+    for (auto& t : threads) t.join();
+  }
+  WordTable_Index(out);
 }
 
 }  // namespace
@@ -98,6 +191,8 @@ bool parallelScan(const std::string& name, std::uintmax_t size, const PrepPartTa
   std::size_t part = 1;
   int page = 0, lastPage = 0, descriptor = 110;
   std::int64_t openBytes = 0, openWords = 0;
+  // targets[k][p]: the part of the whole text that part slot p of segment k counts for.
+  std::vector<std::vector<std::size_t>> targets(segs.size());
   for (std::size_t k = 0; k < segs.size(); ++k) {
     const CorpusScan& s = segs[k].scan;
     const TlmMachine& m = s.machine;
@@ -110,11 +205,8 @@ bool parallelScan(const std::string& name, std::uintmax_t size, const PrepPartTa
     }
     auto target = [&](std::size_t p) { return p == inherited ? part : p; };
     if (k > 0 && part == 0) return false;
-    for (std::size_t i = 0; i < WordTable_Size(s.words); ++i) {
-      const std::size_t id = WordTable_Intern(out.words, WordTable_Word(s.words, i));
-      for (std::size_t p = 1; p <= s.words.partCount; ++p)
-        out.words.counts[id * partCount + target(p) - 1] += WordTable_Count(s.words, i, p);
-    }
+    targets[k].resize(s.words.partCount + 1);
+    for (std::size_t p = 1; p <= s.words.partCount; ++p) targets[k][p] = target(p);
     // The words read before the segment's first part tag come before every
     // other word of the segment: their slot is joined first, so that a part
     // named again in the segment keeps the pages of its later words.
@@ -150,6 +242,7 @@ bool parallelScan(const std::string& name, std::uintmax_t size, const PrepPartTa
   }
   // Words after the last sentence end are a fault the sequential pass reports.
   if (openWords > 0 || out.occurrences == 0) return false;
+  joinWordTables(segs, targets, threads < 1 ? 1 : threads, out.words);
   out.machine.offset = total;
   return true;
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string_view>
 #include <thread>
 
@@ -234,10 +235,17 @@ int Prep_Build(const std::string& rawBase, const PrepOptions& options, std::ostr
         << " : aucun fichier écrit\n";
     return prepExitFaults;
   }
+  // The text is read once more for its checksum while its files are built.
+  std::vector<IndexSetFile> sources;
+  std::ostringstream sourcesErr;
+  bool sourcesRead = false;
+  std::thread checksums([&] { sourcesRead = sourceChecksums(base, sources, sourcesErr); });
   BuiltCorpus built;
   buildCorpusFiles(scan, built, faults);
-  std::string manifest;
-  if (!makeManifest(base, built, manifest, err)) return prepExitFailure;
+  checksums.join();
+  err << sourcesErr.str();
+  if (!sourcesRead) return prepExitFailure;
+  const std::string manifest = manifestOf(std::move(sources), built);
 
   std::vector<OutputFile> files;
   for (const BuiltFile& f : built.files) files.emplace_back(outputName(base, f.extension), &f.bytes);

@@ -4,7 +4,21 @@
 
 namespace {
 
-std::uint32_t hashWord(std::string_view w) {
+void rehash(WordTable& t, std::size_t size) {
+  t.slots.assign(size, 0);
+  const std::size_t mask = size - 1;
+  for (std::size_t i = 0; i < t.hash.size(); ++i) {
+    std::size_t s = t.hash[i] & mask;
+    while (t.slots[s] != 0) s = (s + 1) & mask;
+    t.slots[s] = (std::uint64_t{t.hash[i]} << 32) | (i + 1);
+  }
+}
+
+void grow(WordTable& t) { rehash(t, t.slots.empty() ? 1024 : t.slots.size() * 2); }
+
+}  // namespace
+
+std::uint32_t WordTable_Hash(std::string_view w) {
   std::uint64_t h = 0x9E3779B97F4A7C15ull ^ w.size();
   std::size_t i = 0;
   for (; i + 8 <= w.size(); i += 8) {
@@ -22,28 +36,35 @@ std::uint32_t hashWord(std::string_view w) {
   return static_cast<std::uint32_t>(h);
 }
 
-void grow(WordTable& t) {
-  const std::size_t size = t.slots.empty() ? 1024 : t.slots.size() * 2;
-  t.slots.assign(size, 0);
-  const std::size_t mask = size - 1;
-  for (std::size_t i = 0; i < t.hash.size(); ++i) {
-    std::size_t s = t.hash[i] & mask;
-    while (t.slots[s] != 0) s = (s + 1) & mask;
-    t.slots[s] = (std::uint64_t{t.hash[i]} << 32) | (i + 1);
-  }
-}
-
-}  // namespace
-
 void resetWordTable(WordTable& table, std::size_t partCount) {
   table = WordTable{};
   table.partCount = partCount == 0 ? 1 : partCount;
 }
 
+void WordTable_Index(WordTable& t) {
+  std::size_t size = 1024;
+  while ((t.hash.size() + 1) * 2 > size) size *= 2;
+  rehash(t, size);
+}
+
+void WordTable_Reserve(WordTable& t, std::size_t words, std::size_t characters) {
+  std::size_t size = t.slots.empty() ? 1024 : t.slots.size();
+  while ((t.hash.size() + words + 1) * 2 > size) size *= 2;
+  if (size != t.slots.size()) rehash(t, size);
+  t.start.reserve(t.start.size() + words);
+  t.length.reserve(t.length.size() + words);
+  t.hash.reserve(t.hash.size() + words);
+  t.counts.reserve(t.counts.size() + words * t.partCount);
+  t.arena.reserve(t.arena.size() + characters);
+}
+
 std::size_t WordTable_Intern(WordTable& t, std::string_view word) {
   if (word.size() > 255) word = word.substr(0, 255);
+  return WordTable_InternHashed(t, word, WordTable_Hash(word));
+}
+
+std::size_t WordTable_InternHashed(WordTable& t, std::string_view word, std::uint32_t h) {
   if ((t.hash.size() + 1) * 2 > t.slots.size()) grow(t);
-  const std::uint32_t h = hashWord(word);
   const std::size_t mask = t.slots.size() - 1;
   std::size_t s = h & mask;
   while (true) {

@@ -22,6 +22,16 @@ void resetWordTable(WordTable& table, std::size_t partCount);
 
 // The number of word in the table, added with no occurrence if it is new.
 std::size_t WordTable_Intern(WordTable& table, std::string_view word);
+// The same for a word of at most 255 characters whose WordTable_Hash is known
+// (the hash that another table keeps for it).
+std::size_t WordTable_InternHashed(WordTable& table, std::string_view word, std::uint32_t hash);
+std::uint32_t WordTable_Hash(std::string_view word);
+// Builds the index of a table whose words were laid out directly in its
+// vectors (start, length, hash, arena, counts), all of them distinct.
+void WordTable_Index(WordTable& table);
+// Room for `words` distinct words holding `characters` characters in all,
+// so that the table does not grow while they are added.
+void WordTable_Reserve(WordTable& table, std::size_t words, std::size_t characters);
 
 // Adds count occurrences of word (at most 255 characters) in part p (1-based).
 void WordTable_AddCount(WordTable& table, std::string_view word, std::size_t part, std::uint32_t count);

@@ -138,7 +138,15 @@ PageRange& pageRange() { return range; }
 void resetPageRange() { range = PageRange{}; }
 
 MachineState& machineState() { return machine; }
-void resetMachine() { machine = MachineState{}; }
+void resetMachine() {
+  // Field by field: the buffers keep their storage (this runs twice a sentence).
+  machine.state = ScanState::plainText;
+  machine.tagName.clear();
+  machine.tagValue.clear();
+  machine.key.clear();
+  machine.analysis.clear();
+  machine.groupFlag = false;
+}
 
 void setReferenceFlags(std::string_view descriptor) {
   const ReferenceFlags f = referenceFlags(descriptor);

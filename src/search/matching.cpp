@@ -28,8 +28,7 @@ bool linkOffset(std::string_view item, std::int32_t& offset) {
   return ec == std::errc{} && end == item.data() + item.size();
 }
 
-void markLinks(int s) {
-  std::string_view links = match.linkList;
+void markLinks(int s, std::string_view links) {
   while (true) {
     const std::size_t at = links.find('@');
     std::int32_t offset = 0;
@@ -76,33 +75,91 @@ bool selectionAccepts(const Selection& sel, std::string_view key, std::string_vi
   return anyTicked;
 }
 
+void compileSelections() {
+  const SelectionState& sels = selectionState();
+  for (int s = 1; s <= maxSelections; ++s) {
+    const Selection& sel = sels.selections[static_cast<std::size_t>(s)];
+    CompiledSelection& c = match.compiled[static_cast<std::size_t>(s)];
+    c = CompiledSelection{};
+    c.selection = s;
+    for (int k = 1; k <= criterionMax; ++k) {
+      if (!sel.criterionTicked[static_cast<std::size_t>(k)]) continue;
+      c.anyTicked = true;
+      if (k == criterionWords) {
+        c.wordList = true;
+        continue;
+      }
+      CompiledSelection::Category& category = c.category[static_cast<std::size_t>(c.categories++)];
+      category.position = static_cast<std::size_t>(analysisPosition(k));
+      for (const char code : sel.criterionCodes[static_cast<std::size_t>(k)].view())
+        category.accepts[static_cast<std::uint8_t>(code)] = true;
+      if (k == criterionConjugation) c.verbsOnly = true;
+      if (k == criterionPartOfSpeech) c.partOfSpeech = true;
+    }
+    for (std::size_t d = 0; d < 10; ++d) {
+      const std::string_view chosen = sel.subtypeCodes[d].view();
+      c.subtypeChosen[d] = !chosen.empty();
+      for (const char code : chosen) c.subtypes[d][static_cast<std::uint8_t>(code)] = true;
+    }
+  }
+  match.compiledCount = std::min(sels.selectionCount, maxSelections);
+  match.compiledReady = true;
+}
+
+bool compiledAccepts(const CompiledSelection& c, std::string_view key, std::string_view codes) {
+  if (!c.anyTicked) return false;
+  for (int i = 0; i < c.categories; ++i) {
+    const CompiledSelection::Category& category = c.category[static_cast<std::size_t>(i)];
+    if (codes.size() < category.position || !category.accepts[static_cast<std::uint8_t>(codes[category.position - 1])])
+      return false;
+  }
+  if (c.verbsOnly && codes[0] != posVerb) return false;
+  if (c.partOfSpeech && codes[0] != posVerb && codes[0] >= '0' && codes[0] <= '9') {
+    const auto d = static_cast<std::size_t>(codes[0] - '0');
+    if (c.subtypeChosen[d] && (codes.size() < 2 || !c.subtypes[d][static_cast<std::uint8_t>(codes[1])])) return false;
+  }
+  if (c.wordList) {
+    const Selection& sel = selectionState().selections[static_cast<std::size_t>(c.selection)];
+    const int count = std::min<int>(sel.wordCount, maxWords);
+    for (int w = 1; w <= count; ++w)
+      if (sameWord(sel.words[static_cast<std::size_t>(w)].view(), key)) return true;
+    return false;
+  }
+  return true;
+}
+
 void matchWord() {
   MachineState& m = machineState();
+  matchWordAt(m.key, m.analysis, m.groupFlag);
+  m.key.clear();
+  m.analysis.clear();
+}
+
+void matchWordAt(std::string_view key, std::string_view analysis, bool groupFlag) {
   const SelectionState& sels = selectionState();
   ++match.wordIndex;
-  const std::string_view key = m.key;
-  const std::string_view analysis = m.analysis;
   const bool untested = referenceState().currentPart == 0 ||
-                        (key.size() == 1 && (static_cast<std::uint8_t>(key[0]) == altKeyEnd1 ||
-                                             static_cast<std::uint8_t>(key[0]) == altKeyEnd2)) ||
+                        (key.size() == 1 && isAltKeyEnd(static_cast<std::uint8_t>(key[0]))) ||
                         analysis.starts_with("1A");
   if (!untested) {
-    const std::size_t at = analysis.find('@');
+    // Analyses are short: a plain loop finds the "@" sooner than a search call.
+    std::size_t at = 0;
+    while (at < analysis.size() && analysis[at] != '@') ++at;
     const std::string_view codes = analysis.substr(0, at);
-    match.linkList = at == std::string_view::npos ? std::string_view{} : analysis.substr(at + 1);
+    const std::string_view links = at < analysis.size() ? analysis.substr(at + 1) : std::string_view{};
     const int count = std::min(sels.selectionCount, maxSelections);
     for (int s = 1; s <= count; ++s) {
-      if (!selectionAccepts(sels.selections[static_cast<std::size_t>(s)], key, codes)) continue;
+      const bool accepts = match.compiledReady
+                               ? compiledAccepts(match.compiled[static_cast<std::size_t>(s)], key, codes)
+                               : selectionAccepts(sels.selections[static_cast<std::size_t>(s)], key, codes);
+      if (!accepts) continue;
       match.matched[static_cast<std::size_t>(s)] = true;
       mark(match.wordIndex, s);
-      markLinks(s);
+      markLinks(s, links);
       break;
     }
   }
-  if (m.groupFlag) --match.wordIndex;
-  m.key.clear();
-  m.analysis.clear();
-  match.linkList.clear();
+  if (groupFlag) --match.wordIndex;
 }
 
 bool decideSentence() {

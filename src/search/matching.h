@@ -13,15 +13,62 @@
 
 inline constexpr int hitTableSize = 1000;  // words of a sentence that can be highlighted
 
+// A selection made ready for the scan: the analysis codes each ticked
+// grammatical criterion accepts at its position, as a table of bytes.
+struct CompiledSelection {
+  int selection = 0;  // its number, whose word list it reads
+  bool anyTicked = false;
+  bool wordList = false;  // criterion 1: the key is one of the selection's words
+  int categories = 0;     // ticked criteria 2..11, in category[0 .. categories - 1]
+  struct Category {
+    std::size_t position = 0;              // 1-based analysis position
+    std::array<bool, 256> accepts{};       // the codes ticked for it
+  };
+  std::array<Category, criterionMax> category{};
+  bool verbsOnly = false;  // conjugation ticked: the first code must be that of a verb
+  // Part of speech ticked: subtypes[d] holds the subtype codes chosen for
+  // the part of speech of digit d (none chosen: any subtype).
+  bool partOfSpeech = false;
+  std::array<std::array<bool, 256>, 10> subtypes{};
+  std::array<bool, 10> subtypeChosen{};
+};
+
 struct MatchState {
   std::int32_t wordIndex = 0;  // index of the current word in the sentence, from 1; 0 before the first
   // hitTable[k], k in 1..1000: 0 or the selection (1..3) whose colour word k takes.
   std::array<std::uint8_t, hitTableSize + 1> hitTable{};
   std::array<bool, maxSelections + 1> matched{};  // [1..3]: the selection accepted a word of the sentence
   bool sentenceSelected = false;                  // computed by decideSentence
-  BString<255> linkList;                          // the analysis after its first "@"
   std::int32_t highestHit = 0;                    // highest hitTable entry set in the sentence
+  // The selections as compileSelections left them; matchWordAt tests them
+  // when ready, otherwise the selections themselves.
+  std::array<CompiledSelection, maxSelections + 1> compiled{};
+  bool compiledReady = false;
+  int compiledCount = 0;  // selections compiled, 1..compiledCount
 };
+
+// A cheap test before matchWordAt: true when, the selections being compiled,
+// each of them fails on its first category for an analysis (a code missing
+// or not ticked there); such a word is only counted (countUnmatchedWord).
+inline bool noSelectionAccepts(const MatchState& m, std::string_view analysis) {
+  if (!m.compiledReady) return false;
+  for (int s = 1; s <= m.compiledCount; ++s) {
+    const CompiledSelection& c = m.compiled[static_cast<std::size_t>(s)];
+    if (c.categories == 0) {
+      if (c.anyTicked) return false;  // a word list alone: the key decides
+      continue;
+    }
+    const std::size_t p = c.category[0].position;
+    // A "@" before position p shortens the codes below p: a failure too.
+    if (p <= analysis.size() && c.category[0].accepts[static_cast<std::uint8_t>(analysis[p - 1])]) return false;
+  }
+  return true;
+}
+// What matchWordAt does with a word that no selection accepts.
+inline void countUnmatchedWord(MatchState& m, bool groupFlag) {
+  ++m.wordIndex;
+  if (groupFlag) --m.wordIndex;
+}
 
 MatchState& matchState();
 // Everything back to empty (the search driver calls it before a search,
@@ -29,12 +76,20 @@ MatchState& matchState();
 void resetMatching();
 
 // Takes the word that the state machine has just completed (key, analysis and
-// group flag of machineState()) and the selections of selectionState():
-// counts it, tests it unless it is never selected (currentPart 0, a key of
-// only E0h or E1h, an analysis beginning "1A"), marks it and its linked words
-// with the first selection that accepts it, moves the index back inside a
-// "{{" group, and empties key, analysis and linkList.
+// group flag of machineState()) through matchWordAt, then empties key and
+// analysis.
 void matchWord();
+// Takes one word given in place (key and analysis at most 255 characters):
+// counts it, tests it unless it is never selected (currentPart 0, a key of
+// only E0h or E1h, an analysis beginning "1A"), marks it and the words its
+// links (the analysis after its first "@") name with the first selection
+// that accepts it, and moves the index back inside a "{{" group (groupFlag).
+void matchWordAt(std::string_view key, std::string_view analysis, bool groupFlag);
+// Makes the selections of selectionState() ready for the scan; they must not
+// change until the next resetMatching.
+void compileSelections();
+// selectionAccepts for a compiled selection.
+bool compiledAccepts(const CompiledSelection& selection, std::string_view key, std::string_view codes);
 // A word of the list names the key: the same bytes, or, for a word ending
 // with "*", a key that begins with what precedes the star.
 bool sameWord(std::string_view listed, std::string_view key);

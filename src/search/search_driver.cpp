@@ -3,6 +3,7 @@
 #include "search/search_driver.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "corpus/block_reader.h"
@@ -28,6 +29,8 @@ SearchDriverState driver;
 constexpr int pageDisplayEntry = 2;
 // Digits of the page fields: pages run from 1 to 1000.
 constexpr int pageFieldLength = 4;
+// The last page of "the whole corpus": no page tag is beyond it.
+constexpr std::int32_t noLastPage = std::numeric_limits<std::int32_t>::max();
 // A visible word whose end would pass this column starts a new display line.
 constexpr std::int64_t lastTextColumn = 75;
 
@@ -66,6 +69,22 @@ void reportFailure() {
   if (s.opOk) return;
   File_ReportError();
   s.opOk = true;
+}
+
+// The full tag handling of the display pass; in the contexts the scan has
+// already begun or ended the title at an "Eti" tag and gathered it, so the
+// title stays.
+void applyWalkTag() {
+  ReferenceState& reference = referenceState();
+  if (pageDisplay() || !(machineState().tagName == "Eti")) {
+    applyTag();
+    return;
+  }
+  const std::string title = reference.titleText.str();
+  const bool open = reference.titleOpen;
+  applyTag();
+  reference.titleText = title;
+  reference.titleOpen = open;
 }
 
 // The display pass over one sentence. Positions are those of textBuffer;
@@ -250,21 +269,6 @@ class SentenceWalk {
     if (!pageDisplay()) noteTitleChar(ch);
   }
 
-  // The full tag handling; in the contexts the scan has already begun or
-  // ended the title at an "Eti" tag and gathered it, so the title stays.
-  static void applyWalkTag() {
-    ReferenceState& reference = referenceState();
-    if (pageDisplay() || !(machineState().tagName == "Eti")) {
-      applyTag();
-      return;
-    }
-    const std::string title = reference.titleText.str();
-    const bool open = reference.titleOpen;
-    applyTag();
-    reference.titleText = title;
-    reference.titleOpen = open;
-  }
-
   // The reference goes on its own line just before the first piece that
   // shows something, so that the line ends, page and line tags that precede
   // the sentence's first word are counted in it.
@@ -296,6 +300,7 @@ void closeSentenceAtBlockEnd() {
   const BlockReaderState& reader = blockReader();
   if (reader.endOfText || driver.sentenceStart > reader.textCount) return;
   driver.sentenceEnd = reader.textCount;
+  driver.trace.regular = false;
   showSentence();
 }
 
@@ -304,6 +309,126 @@ void closeSentenceAtBlockEnd() {
 bool pageBeyondRange() {
   const MachineState& machine = machineState();
   return machine.tagName == "Epg" && tagNumber(machine.tagValue.view()) > pageRange().lastPage;
+}
+
+// A new sentence begins at position pos of the block.
+void startTrace(std::int64_t pos) {
+  SentenceTrace& t = driver.trace;
+  t.tags.clear();
+  t.lineFeeds = 0;
+  t.regular = true;
+  t.barrierEnd = pos;
+  t.previousStretch = 0;
+  t.widestPair = 0;
+}
+
+// Ends a stretch of the sentence at position end (excluded): the bytes since
+// the last annotation not bound to the next word.
+void endStretch(std::int64_t end, std::int64_t extra) {
+  SentenceTrace& t = driver.trace;
+  const std::int64_t stretch = end - t.barrierEnd + extra;
+  t.widestPair = std::max(t.widestPair, t.previousStretch + stretch);
+  t.previousStretch = stretch;
+}
+
+// In the contexts, a sentence that does not qualify changes nothing on the
+// screen; its walk would only count lines, apply its tags again and take the
+// spaces and closing punctuation after its end. When the scan read it whole
+// in place and no visible word can reach the end of a line (the line breaks
+// the walk counts), that is done here from what the scan kept. False when the
+// sentence must be walked.
+bool replaySentence(std::int64_t to) {
+  SentenceTrace& t = driver.trace;
+  const BlockReaderState& reader = blockReader();
+  if (!t.regular || driver.walkEverySentence || to < driver.sentenceStart || to > reader.textCount) return false;
+  const std::uint8_t* text = reader.textBuffer.data();
+  // The walk takes the run of spaces and closing punctuation that ends the
+  // sentence, beyond its end.
+  std::int64_t last = to;
+  if (isWordBreak(text[to - 1]))
+    while (last < reader.textCount && isWordBreak(text[last])) ++last;
+  endStretch(to + 1, last - to);
+  if (reportState().column + t.widestPair > lastTextColumn) return false;
+  ReferenceState& reference = referenceState();
+  MachineState& machine = machineState();
+  for (const SentenceTrace::Tag& tag : t.tags) {
+    reference.lineNumber += tag.lineFeedsBefore;
+    machine.tagName = tag.name;
+    machine.tagValue = tag.value;
+    applyWalkTag();
+  }
+  reference.lineNumber += t.lineFeeds;
+  for (std::int64_t k = to + 1; k <= last; ++k) noteTitleChar(text[k - 1]);
+  driver.scanPos = last;
+  ++driver.sentencesReplayed;
+  return true;
+}
+
+// The tag in the machine's buffers, complete in the scan; in the contexts a
+// page beyond the range ends the search.
+void scanTag(bool contexts) {
+  MachineState& machine = machineState();
+  if (contexts && pageBeyondRange()) {
+    programState().stopRequested = true;
+    return;
+  }
+  if (contexts) {
+    selectPart();
+    applyContextTag();
+  } else {
+    // Only the part in force matters here: the page display applies
+    // every tag, and writes the part heading, when its display pass
+    // reaches it, after the text before it.
+    ReferenceState& reference = referenceState();
+    const bool headings = reference.partHeadings;
+    reference.partHeadings = false;
+    selectPart();
+    reference.partHeadings = headings;
+    machine.tagName.clear();
+    machine.tagValue.clear();
+  }
+}
+
+// A sentence end at the scan position.
+void scanSentenceEnd(bool contexts, std::uint8_t ch) {
+  if (contexts) noteTitleChar(ch);
+  driver.sentenceEnd = driver.scanPos;
+  showSentence();
+  driver.sentenceStart = driver.scanPos + 1;
+  startTrace(driver.sentenceStart);
+}
+
+// One step of the state machine at the scan position, byte by byte: where
+// the machine is inside a tag or an annotation that the block does not hold
+// whole, or where plain text goes into a title. The sentence is then walked
+// again if it is shown.
+void scanStepOne(bool contexts) {
+  driver.trace.regular = false;
+  const BlockReaderState& reader = blockReader();
+  const std::uint8_t ch = charAt(driver.scanPos);
+  bool nextTaken = false;
+  const MachineEvent event =
+      stepMachine(ch, driver.previousChar, driver.scanPos < reader.textCount ? charAt(driver.scanPos + 1) : -1,
+                  nextTaken, true);
+  if (nextTaken) ++driver.scanPos;
+  switch (event) {
+    case MachineEvent::sentenceEnd:
+      scanSentenceEnd(contexts, ch);
+      break;
+    case MachineEvent::tagComplete:
+      scanTag(contexts);
+      break;
+    case MachineEvent::wordComplete:
+      matchWord();
+      break;
+    case MachineEvent::plainText:
+      if (contexts) noteTitleChar(ch);
+      break;
+    case MachineEvent::none:
+      break;
+  }
+  driver.previousChar = charAt(driver.scanPos);
+  ++driver.scanPos;
 }
 }  // namespace
 
@@ -328,7 +453,12 @@ void askPageRange() {
   range.lastPage = 1000;
 
   const bool whole = askYesNo(3, 1, cp437("Voulez-vous la totalité du corpus"), false);
-  if (s.backToMenu || whole) return;
+  if (s.backToMenu) return;
+  if (whole) {
+    // Every page, however many the corpus has.
+    range.lastPage = noLastPage;
+    return;
+  }
   Tab_Show();
   if (s.backToMenu) return;
   // The two questions go on the two rows after the table of contents; when
@@ -399,6 +529,12 @@ void showSentence() {
   resetMachine();
   const std::int64_t to = std::min(driver.sentenceEnd, blockReader().textCount);
   driver.sentenceCounted = false;
+  // An export walks every sentence: it keeps the words of those it shows.
+  if (!driver.sentenceShown && !searchCapture().on && replaySentence(to)) {
+    resetMachine();
+    resetSentence();
+    return;
+  }
   if (searchCapture().on) reportState().captureText.clear();
   SentenceWalk walk(!pageDisplay() && selected);
   walk.run(driver.sentenceStart, to);
@@ -412,8 +548,11 @@ void showSentence() {
 void scanText() {
   ProgramState& s = programState();
   const BlockReaderState& reader = blockReader();
+  const ReferenceState& reference = referenceState();
   MachineState& machine = machineState();
   const bool contexts = !pageDisplay();
+  SentenceTrace& trace = driver.trace;
+  MatchState& match = matchState();
   while (!s.stopRequested) {
     if (driver.scanPos > reader.textCount) {
       closeSentenceAtBlockEnd();
@@ -423,50 +562,84 @@ void scanText() {
       driver.scanPos = 1;
       driver.sentenceStart = 1;
       driver.sentenceEnd = 0;
+      startTrace(1);
       continue;
     }
-    const std::uint8_t ch = charAt(driver.scanPos);
-    bool nextTaken = false;
-    const MachineEvent event = stepMachine(ch, driver.previousChar, charAfter(driver.scanPos), nextTaken, true);
-    if (nextTaken) ++driver.scanPos;
-    switch (event) {
-      case MachineEvent::sentenceEnd:
-        if (contexts) noteTitleChar(ch);
-        driver.sentenceEnd = driver.scanPos;
-        showSentence();
-        driver.sentenceStart = driver.scanPos + 1;
-        break;
-      case MachineEvent::tagComplete:
-        if (contexts && pageBeyondRange()) {
-          s.stopRequested = true;
+    if (machine.state != ScanState::plainText || (contexts && reference.titleOpen)) {
+      scanStepOne(contexts);
+      continue;
+    }
+    // Plain text: on to the next byte that matters; annotations and line
+    // feeds are taken here, with the position in a local, until a tag, a
+    // sentence end or the end of the block needs the driver.
+    const std::uint8_t* text = reader.textBuffer.data();
+    const std::int64_t count = reader.textCount;
+    std::int64_t at = driver.scanPos - 1;  // 0-based
+    std::uint8_t previous = driver.previousChar;
+    AnnotationView word;
+    bool wordCut = false;  // an annotation that the block does not end
+    for (;;) {
+      const std::int64_t stop = nextPlainTextStop(text, at, count);
+      if (stop > at) previous = text[stop - 1];
+      at = stop;
+      if (at == count) break;
+      const std::uint8_t c = text[at];
+      if (c == '{') {
+        if (!readAnnotationAt(text, count, at, word)) {
+          wordCut = true;
           break;
         }
-        if (contexts) {
-          selectPart();
-          applyContextTag();
-        } else {
-          // Only the part in force matters here: the page display applies
-          // every tag, and writes the part heading, when its display pass
-          // reaches it, after the text before it.
-          ReferenceState& reference = referenceState();
-          const bool headings = reference.partHeadings;
-          reference.partHeadings = false;
-          selectPart();
-          reference.partHeadings = headings;
-          machine.tagName.clear();
-          machine.tagValue.clear();
+        if (word.opensGroup) machine.groupFlag = true;
+        if (word.closesGroup) machine.groupFlag = false;
+        if (noSelectionAccepts(match, word.analysis))
+          countUnmatchedWord(match, machine.groupFlag);
+        else
+          matchWordAt(word.key, word.analysis, machine.groupFlag);
+        if (word.braceInKey) trace.regular = false;
+        // A word not bound to the next one by "_" ends a stretch of visible text.
+        if (word.last + 1 >= count || text[word.last + 1] != '_') {
+          endStretch(at + 1, 0);
+          trace.barrierEnd = word.last + 2;
         }
-        break;
-      case MachineEvent::wordComplete:
-        matchWord();
-        break;
-      case MachineEvent::plainText:
-        if (contexts) noteTitleChar(ch);
-        break;
-      case MachineEvent::none:
-        break;
+        previous = text[word.last];
+        at = word.last + 1;
+      } else if (c == '\n') {
+        ++trace.lineFeeds;
+        previous = c;
+        ++at;
+      } else if (c == '<' || previous != '^') {
+        break;  // a tag or a sentence end
+      } else {
+        previous = c;  // a sentence end escaped by "^"
+        ++at;
+      }
     }
-    driver.previousChar = charAt(driver.scanPos);
+    driver.previousChar = previous;
+    driver.scanPos = at + 1;
+    if (at == count) continue;
+    if (wordCut) {
+      scanStepOne(contexts);
+      continue;
+    }
+    const std::uint8_t ch = text[at];
+    if (ch == '<') {
+      TagView tag;
+      if (!readTagAt(text, count, at, tag)) {
+        scanStepOne(contexts);
+        continue;
+      }
+      if (contexts) {
+        trace.tags.push_back({tag.name, tag.value, trace.lineFeeds});
+        trace.lineFeeds = 0;
+      }
+      machine.tagName = tag.name;
+      machine.tagValue = tag.value;
+      driver.scanPos = tag.last + 1;
+      scanTag(contexts);
+    } else {
+      scanSentenceEnd(contexts, ch);
+    }
+    driver.previousChar = text[driver.scanPos - 1];
     ++driver.scanPos;
   }
 
@@ -528,10 +701,12 @@ void startScan() {
   reference.lineNumber = 1;
   resetMachine();
   resetMatching();
+  compileSelections();
   driver.previousChar = ' ';
   driver.scanPos = positioningState().pageTagPos;
   driver.sentenceStart = driver.scanPos;
   driver.sentenceEnd = driver.scanPos - 1;
+  startTrace(driver.sentenceStart);
   driver.contextsFound = driver.wordsFound = 0;
 
   if (!report.capture) {
@@ -557,7 +732,9 @@ void runTextSearch() {
   source.endText = Search_EndText;
   source.exportRows = Search_ExportRows;
   Out_Describe(pageDisplay() ? textDisplayReport : contextsReport, source);
+  const bool walkEverySentence = driver.walkEverySentence;
   resetSearchDriver();
+  driver.walkEverySentence = walkEverySentence;
   askPageRange();
   if (s.backToMenu) return;
   if (!openTextAtFirstPage()) {

@@ -11,6 +11,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "output/report.h"
 #include "platform/bstring.h"
@@ -25,6 +27,30 @@ inline constexpr ReportKind contextsReport{.storedLines = true,
                                            .printsHeaderTitle = true,
                                            .printsPageTitle = true,
                                            .endText = "Fin de la recherche"};
+
+// What the scan keeps of the current sentence so that, in the contexts, a
+// sentence that does not qualify need not be walked again: what its walk
+// would change is replayed from it (the line feeds and tags of its plain
+// text, in order), and the lengths between its annotations bound the
+// visible words, which the walk breaks into lines.
+struct SentenceTrace {
+  struct Tag {
+    std::string_view name;   // views into the block, which holds the sentence whole
+    std::string_view value;
+    std::int32_t lineFeedsBefore = 0;  // line feeds since the tag before it
+  };
+  std::vector<Tag> tags;
+  std::int32_t lineFeeds = 0;  // line feeds since the last tag
+  // Every byte of the sentence was read in place, and a pass that skips the
+  // annotations would see the same plain text; false: walk it again.
+  bool regular = true;
+  // Position after the last annotation not bound by "_" to the next word
+  // (or the sentence's first position), the bytes between the two such
+  // annotations before it, and the largest sum of two neighbouring stretches.
+  std::int64_t barrierEnd = 1;
+  std::int64_t previousStretch = 0;
+  std::int64_t widestPair = 0;
+};
 
 // The state of one run of entry 2 or 3; dropped at its end.
 struct SearchDriverState {
@@ -53,6 +79,13 @@ struct SearchDriverState {
   bool sentenceShown = false;
   // The corpus text is open in the block reader and must be closed.
   bool textOpen = false;
+  // The current sentence as the scan read it.
+  SentenceTrace trace;
+  // Tests: the display pass also walks the contexts' sentences that do not
+  // qualify, instead of replaying what the scan kept of them (kept when a
+  // search starts), and the number of sentences replayed.
+  bool walkEverySentence = false;
+  std::int64_t sentencesReplayed = 0;
   // What the search has shown so far: sentences with a highlighted word,
   // and highlighted words; the sentence being shown has one already.
   std::int64_t contextsFound = 0;
@@ -76,9 +109,10 @@ std::string Search_EndText();
 
 // Steps of the search, for the tests.
 //
-// "Voulez-vous la totalité du corpus": Yes, F3 or Esc keep pages 1..1000
-// (backToMenu tells F3/Esc); No shows the table of contents and reads the
-// first and the last page, again while the last is lower than the first.
+// "Voulez-vous la totalité du corpus": Yes gives every page (first page 1,
+// no last page); F3 or Esc leave pages 1..1000 and set backToMenu; No shows
+// the table of contents and reads the first and the last page, again while
+// the last is lower than the first.
 void askPageRange();
 // The reference state a search starts from: part 1, no heading written, the
 // corpus's default descriptor.

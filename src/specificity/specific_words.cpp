@@ -1,11 +1,14 @@
 #include "specificity/specific_words.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
+#include <cstring>
 
 #include "corpus/block_reader.h"
 #include "corpus/file_access.h"
 #include "indexes/index_displays.h"
+#include "format/index_record_view.h"
 #include "indexes/index_export.h"
 #include "output/export.h"
 #include "output/printer.h"
@@ -116,26 +119,140 @@ void HieList_Start(HieListScanner& scanner, int part, char wanted) {
   IndexParser_Start(scanner.parser, programState().partColumnWidth);
 }
 
-void HieList_Feed(HieListScanner& scanner, const std::uint8_t* data, std::int64_t count) {
-  for (std::int64_t k = 0; k < count; ++k) {
-    if (!IndexParser_Feed(scanner.parser, data[k])) continue;
-    const IndexRecord& r = scanner.parser.record;
-    if (scanner.part < 1 || scanner.part > r.fieldCount) continue;
-    const std::string_view mark = r.mark[static_cast<std::size_t>(scanner.part)].view();
+namespace {
+
+// The record that the parser has just completed, or one read in place.
+void keepIfSpecific(HieListScanner& scanner, std::string_view word, std::int64_t total, std::int64_t partFrequency,
+                    std::string_view mark) {
+  if (mark.empty() || mark[0] != scanner.wanted) return;
+  SpecificWord w;
+  if (!parseMarkProbability(mark.substr(1), w.probability)) return;
+  w.word = word;
+  w.total = total;
+  w.partFrequency = partFrequency;
+  scanner.words.push_back(std::move(w));
+}
+
+void feedByte(HieListScanner& scanner, std::uint8_t ch) {
+  if (!IndexParser_Feed(scanner.parser, ch)) return;
+  const IndexRecord& r = scanner.parser.record;
+  if (scanner.part < 1 || scanner.part > r.fieldCount) return;
+  const auto p = static_cast<std::size_t>(scanner.part);
+  keepIfSpecific(scanner, r.word.view(), r.total, r.partFreq[p], r.mark[p].view());
+}
+
+// Reads the records that lie whole in [p, end) in place and gives the first
+// byte of the record that the block does not end (end when none). Each
+// record is walked once: its word, the fields before the part's, the part's
+// field; the rest only up to its "*", or, for a record that is kept, to sum
+// its fields.
+const char* takeWholeRecords(HieListScanner& scanner, const char* p, const char* const end) {
+  const bool anyField = scanner.part >= 1 && scanner.part <= indexMaxParts;
+  while (p < end) {
+    const char* const record = p;
+    const char* c = p;
+    // A record without the field of the part is only passed over.
+    const auto passOver = [&]() -> bool {
+      const auto* star = static_cast<const char*>(std::memchr(c, '*', static_cast<std::size_t>(end - c)));
+      if (star == nullptr) return false;
+      p = star + 1;
+      return true;
+    };
+    if (!anyField) {
+      if (!passOver()) return record;
+      continue;
+    }
+    while (c < end && *c != ' ' && *c != '*') ++c;
+    if (c == end) return record;
+    if (*c == '*') {  // no space: no field
+      p = c + 1;
+      continue;
+    }
+    const std::string_view word(record, static_cast<std::size_t>(c - record));
+    const char* const fields = ++c;
+    std::int32_t skip = scanner.part - 1;
+    // The fields before the part's, eight bytes at a time while the slashes
+    // of the eight do not reach the part's field and hold no "*".
+    if constexpr (std::endian::native == std::endian::little) {
+      while (skip > 0 && end - c >= 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, c, 8);
+        // One high bit per slash: their count by a multiply (no population-count instruction needed).
+        const auto slashes = static_cast<std::int32_t>(((equalBytes(eight, '/') >> 7) * 0x0101010101010101ull) >> 56);
+        if (slashes >= skip || equalBytes(eight, '*') != 0) break;
+        skip -= slashes;
+        c += 8;
+      }
+    }
+    for (; skip > 0 && c < end && *c != '*'; ++c)
+      if (*c == '/') --skip;
+    const char* const fieldStart = c;
+    const char* space = nullptr;
+    for (; c < end && *c != '/' && *c != '*'; ++c)
+      if (*c == ' ' && space == nullptr) space = c;
+    if (c == end) return record;
+    if (*c == '*') {  // fewer fields than the part's number
+      p = c + 1;
+      continue;
+    }
+    IndexFieldView field;
+    field.number = std::string_view(fieldStart, static_cast<std::size_t>((space ? space : c) - fieldStart));
+    if (space != nullptr) field.afterNumber = std::string_view(space + 1, static_cast<std::size_t>(c - space - 1));
+    if (!passOver()) return record;
+    BString<indexNumberKept> scratch;
+    const std::string_view mark = indexFieldMark(field, scratch);
     if (mark.empty() || mark[0] != scanner.wanted) continue;
-    SpecificWord w;
-    if (!parseMarkProbability(mark.substr(1), w.probability)) continue;
-    w.word = r.word.view();
-    w.total = r.total;
-    w.partFrequency = r.partFreq[static_cast<std::size_t>(scanner.part)];
-    scanner.words.push_back(std::move(w));
+    const std::string_view allFields(fields, static_cast<std::size_t>(p - 1 - fields));
+    keepIfSpecific(scanner, word.substr(0, indexWordKept), indexRecordTotal(allFields), indexFieldNumber(field), mark);
   }
+  return end;
+}
+
+// The parser holds the beginning of a record.
+bool recordBegun(const IndexParser& p) {
+  return !p.complete && (p.state != IndexParser::State::word || !p.record.word.empty());
+}
+
+}  // namespace
+
+void HieList_Feed(HieListScanner& scanner, const std::uint8_t* data, std::int64_t count) {
+  const auto* p = reinterpret_cast<const char*>(data);
+  const char* const end = p + count;
+  // The end of a record that began in the previous block.
+  while (p < end && recordBegun(scanner.parser)) feedByte(scanner, static_cast<std::uint8_t>(*p++));
+  p = takeWholeRecords(scanner, p, end);
+  // The beginning of a record that the next block ends.
+  while (p < end) feedByte(scanner, static_cast<std::uint8_t>(*p++));
 }
 
 void sortSpecificWords(std::vector<SpecificWord>& words) {
   std::stable_sort(words.begin(), words.end(), [](const SpecificWord& a, const SpecificWord& b) {
     return compareMarkProbability(a.probability, b.probability) < 0;
   });
+}
+
+bool Spec_ReadPartWords(std::string_view hieName, int part, char wanted, std::vector<SpecificWord>& words) {
+  ProgramState& s = programState();
+  const BlockReaderState& br = blockReader();
+  HieListScanner scanner;
+  HieList_Start(scanner, part, wanted);
+  if (Text_Open(hieName)) {
+    do {
+      Text_NextBlock();
+      if (!s.opOk) break;
+      HieList_Feed(scanner, br.textBuffer.data(), br.textCount);
+    } while (!br.endOfText && !s.stopRequested);
+    Text_SetPos(br.textCount + 1);
+    const bool readOk = s.opOk;
+    s.opOk = Text_Close() && readOk;
+  }
+  words = std::move(scanner.words);
+  if (!s.opOk) {
+    words.clear();
+    return false;
+  }
+  sortSpecificWords(words);
+  return true;
 }
 
 std::string specificWordLine(const SpecificWord& w) {
@@ -261,7 +378,6 @@ void Spec_PartList() {
   ProgramState& s = programState();
   ReportState& report = reportState();
   SpecMenuState& m = specMenuState();
-  const BlockReaderState& br = blockReader();
   const bool negative = m.specWanted != '+';
 
   s.stopRequested = false;
@@ -280,22 +396,10 @@ void Spec_PartList() {
     File_ReportMissing(hieName);
     return;
   }
-  HieListScanner scanner;
-  HieList_Start(scanner, m.chosenPart, m.specWanted);
-  if (Text_Open(hieName)) {
-    do {
-      Text_NextBlock();
-      if (!s.opOk) break;
-      HieList_Feed(scanner, br.textBuffer.data(), br.textCount);
-    } while (!br.endOfText && !s.stopRequested);
-    Text_SetPos(br.textCount + 1);
-    const bool readOk = s.opOk;
-    s.opOk = Text_Close() && readOk;
-  }
+  std::vector<SpecificWord> words;
   // A failed open, read or close: nothing is shown, the caller reports it.
-  if (!s.opOk) return;
+  if (!Spec_ReadPartWords(hieName, m.chosenPart, m.specWanted, words)) return;
 
-  sortSpecificWords(scanner.words);
   s.stopRequested = false;
   selectZone(5);
   if (!s.printMode) {
@@ -303,13 +407,13 @@ void Spec_PartList() {
     report.lineOnPage = 1;
   }
   report.lineCount = 1;
-  for (const SpecificWord& w : scanner.words) {
+  for (const SpecificWord& w : words) {
     if (s.stopRequested || s.backToMenu) break;
     report.lineText = specificWordLine(w);
     Out_Line(report.lineText.view());
   }
-  scanner.words.clear();
-  scanner.words.shrink_to_fit();
+  words.clear();
+  words.shrink_to_fit();
 
   if (s.backToMenu) return;
   if (negative) {

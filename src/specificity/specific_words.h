@@ -45,9 +45,10 @@ struct SpecificWord {
   MarkProbability probability;    // read from the mark
 };
 
-// Reads HIE records byte by byte, across block boundaries, with the record
-// grammar of the index files, and keeps the words whose field for `part`
-// carries a mark that starts with `wanted` followed by a probability.
+// Reads HIE records with the record grammar of the index files, and keeps
+// the words whose field for `part` carries a mark that starts with `wanted`
+// followed by a probability. Records inside a block are read in place; one
+// that straddles two blocks goes through the parser byte by byte.
 struct HieListScanner {
   int part = 1;
   char wanted = '+';
@@ -62,6 +63,11 @@ void HieList_Feed(HieListScanner& scanner, const std::uint8_t* data, std::int64_
 
 // Sorts by increasing probability; words of equal probability keep their order.
 void sortSpecificWords(std::vector<SpecificWord>& words);
+
+// Reads the whole HIE file hieName (block reader) and leaves in words, sorted,
+// the words of part whose mark starts with wanted. False, words empty and
+// opOk false, when the open, a read or the close failed.
+bool Spec_ReadPartWords(std::string_view hieName, int part, char wanted, std::vector<SpecificWord>& words);
 
 // The 68-character line of a list: the word padded to 25 characters, then
 // the total in 13, the part frequency in 15 and the probability in 15, each

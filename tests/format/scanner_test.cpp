@@ -1,6 +1,7 @@
 // The annotated-text scanner and the tag-value grammars.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,85 @@ TEST(Descriptor, CanonicalNumberSetsTheSameFlags) {
     EXPECT_EQ(a.showParagraph, b.showParagraph) << c.text;
   }
   EXPECT_EQ(descriptorText(110), "00110");
+}
+
+// The same steps read in place: plain text passed over to the next stop,
+// tags and annotations taken whole as views, the scanner stepped byte by
+// byte only where a construct does not end inside the text (and until it is
+// back in plain text).
+std::vector<Step> runInPlace(std::string_view text, ScanState* last = nullptr) {
+  std::vector<Step> steps;
+  ScannerState m;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  const auto count = static_cast<std::int64_t>(text.size());
+  std::int64_t at = 0;  // 0-based
+  const auto stepOne = [&] {
+    std::int64_t pos = at + 1;
+    const ScanEvent e = scanStepAt(m, bytes, count, pos);
+    if (e != ScanEvent::none && e != ScanEvent::plainText)
+      steps.push_back({e, m.key.str(), m.analysis.str(), m.tagName.str(), m.tagValue.str(), m.groupFlag});
+    if (e == ScanEvent::tagComplete) m.tagName.clear(), m.tagValue.clear();
+    if (e == ScanEvent::wordComplete) m.key.clear(), m.analysis.clear();
+    at = pos - 1;
+  };
+  while (at < count) {
+    if (m.state != ScanState::plainText) {
+      stepOne();
+      continue;
+    }
+    at = nextPlainTextStop(bytes, at, count);
+    if (at == count) break;
+    const std::uint8_t c = bytes[at];
+    TagView tag;
+    AnnotationView word;
+    if (c == '<' && readTagAt(bytes, count, at, tag)) {
+      steps.push_back({ScanEvent::tagComplete, "", "", std::string(tag.name), std::string(tag.value), m.groupFlag});
+      at = tag.last + 1;
+    } else if (c == '{' && readAnnotationAt(bytes, count, at, word)) {
+      if (word.opensGroup) m.groupFlag = true;
+      if (word.closesGroup) m.groupFlag = false;
+      steps.push_back({ScanEvent::wordComplete, std::string(word.key), std::string(word.analysis), "", "", m.groupFlag});
+      at = word.last + 1;
+    } else if (c == '<' || c == '{') {
+      stepOne();
+    } else {
+      if (isSentenceEnd(c) && (at == 0 ? ' ' : bytes[at - 1]) != '^') steps.push_back({ScanEvent::sentenceEnd, "", "", "", "", m.groupFlag});
+      ++at;
+    }
+  }
+  if (last) *last = m.state;
+  return steps;
+}
+
+// Random texts of the grammar's characters, whole and cut anywhere: the
+// reading in place gives the steps of the byte-by-byte scanner, and leaves
+// it in the same state at the end.
+TEST(AnnotatedScanner, ReadingInPlaceStepsAsTheScanner) {
+  const std::string alphabet[] = {"a", "b", " ", "\r\n", "{", "{{", "}", "}}", "/", "<", ">", "=", ".", "^", "?",
+                                  "|", "\xA8", "\xAD", "\xE0", "\xE1", "_", "@1", "Epg", "<Elg=3>", "x{k/1A}",
+                                  "w{{k/2@-1}", "v{k/2}}", std::string(300, 'k')};
+  std::mt19937 random(7);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const int pieces = static_cast<int>(random() % 40);
+    for (int i = 0; i < pieces; ++i) text += alphabet[random() % std::size(alphabet)];
+    for (const std::size_t cut : {text.size(), text.size() / 2, text.size() / 3}) {
+      const std::string_view part = std::string_view(text).substr(0, cut);
+      ScanState stepped = ScanState::plainText, inPlace = ScanState::plainText;
+      const std::vector<Step> expected = run(part, true, &stepped);
+      const std::vector<Step> got = runInPlace(part, &inPlace);
+      ASSERT_EQ(got.size(), expected.size()) << part;
+      for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].event, expected[i].event) << part << " step " << i;
+        EXPECT_EQ(got[i].key, expected[i].key) << part << " step " << i;
+        EXPECT_EQ(got[i].analysis, expected[i].analysis) << part << " step " << i;
+        EXPECT_EQ(got[i].tagName, expected[i].tagName) << part << " step " << i;
+        EXPECT_EQ(got[i].tagValue, expected[i].tagValue) << part << " step " << i;
+        EXPECT_EQ(got[i].group, expected[i].group) << part << " step " << i;
+      }
+      EXPECT_EQ(inPlace, stepped) << part;
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // Searching, folding to capitals without accents, normalising typed words,
-// centring, character sets.
+// centring, character sets, byte searches.
 #include <gtest/gtest.h>
+
+#include <iterator>
+#include <random>
+#include <vector>
 
 #include "platform/codepage.h"
 #include "format/text.h"
@@ -86,6 +90,29 @@ TEST(TextTest, FindInSetAndSkipChar) {
   EXPECT_EQ(skipChar(' ', "   x", 1), 4);
   EXPECT_EQ(skipChar(' ', "   ", 2), 4);
   EXPECT_EQ(skipChar(' ', "x  ", 1), 1);
+}
+
+// The byte searches find what a plain loop finds, wherever the bytes fall
+// in the words they read, at the ends of the buffer and among high bytes.
+TEST(ByteSearch, FirstAndLastOfSeveralBytesAsAPlainLoopFindsThem) {
+  std::mt19937 random(11);
+  const std::uint8_t alphabet[] = {'a', '/', '}', 0xE0, 0xE1, 0x00, 0xFF, 0x80, '<', '>', 0x7F, 0x01};
+  for (int round = 0; round < 2000; ++round) {
+    std::vector<std::uint8_t> text(random() % 40);
+    for (auto& b : text) b = random() % 3 == 0 ? alphabet[random() % std::size(alphabet)] : 'x';
+    const auto count = static_cast<std::int64_t>(text.size());
+    const auto isStop = [](std::uint8_t b) { return b == '/' || b == '}' || b == 0xE0 || b == 0xE1; };
+    for (std::int64_t from = 0; from <= count; ++from) {
+      std::int64_t first = from;
+      while (first < count && !isStop(text[static_cast<std::size_t>(first)])) ++first;
+      ASSERT_EQ((findFirstOf<'/', '}', 0xE0, 0xE1>(text.data(), from, count)), first) << round << " from " << from;
+    }
+    for (std::int64_t end = 0; end <= count; ++end) {
+      std::int64_t last = end - 1;
+      while (last >= 0 && text[static_cast<std::size_t>(last)] != '<' && text[static_cast<std::size_t>(last)] != '>') --last;
+      ASSERT_EQ((findLastOf<'<', '>'>(text.data(), end)), last) << round << " end " << end;
+    }
+  }
 }
 
 }  // namespace

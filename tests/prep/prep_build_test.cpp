@@ -207,6 +207,9 @@ TEST(PrepBuild, UsageAndMissingFilesFailWithStatusTwo) {
 // What stands where a source file is expected says why it cannot be read,
 // at once: a FIFO would leave the tool waiting for a writer.
 TEST(PrepBuild, SourcesThatAreNoFilesSayWhy) {
+#ifdef _WIN32
+  GTEST_SKIP() << "named pipes as files and symbolic links are POSIX's";
+#else
   struct Case {
     const char* name;
     const char* file;
@@ -249,10 +252,14 @@ TEST(PrepBuild, SourcesThatAreNoFilesSayWhy) {
   std::string err;
   EXPECT_EQ(run({"import", dir.base("SOURCE.TXT"), dir.base("CIBLE.TXT")}, nullptr, &err), prepExitFailure);
   EXPECT_NE(err.find("c'est un tube nommé"), std::string::npos) << err;
+#endif
 }
 
 // A folder the tool may not write into: the build says so, and why.
 TEST(PrepBuild, ReadOnlyFolderSaysWhyNothingCanBeCreated) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a read-only folder takes new files on Windows";
+#else
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   ScratchDir dir;
   copyMini(dir);
@@ -262,6 +269,7 @@ TEST(PrepBuild, ReadOnlyFolderSaysWhyNothingCanBeCreated) {
   fs::permissions(dir.path(), fs::perms::owner_all);
   EXPECT_NE(err.find("impossible de créer"), std::string::npos) << err;
   EXPECT_NE(err.find(": permission refusée"), std::string::npos) << err;
+#endif
 }
 
 TEST(PrepBuild, IndexByVisibleForm) {
@@ -282,26 +290,25 @@ TEST(PrepBuild, IndexByVisibleForm) {
 }
 
 // Counts known from the generator, against every index file.
-TEST(PrepBuild, GeneratedCorpusAgreesWithItsKnownCounts) {
+// Builds a generated corpus and checks every file against the counts it was
+// written with; gives the number of distinct words.
+std::size_t checkGeneratedCorpus(const GeneratorSettings& settings) {
   ScratchDir dir;
-  GeneratorSettings settings;
-  settings.words = 60000;
-  settings.parts = 5;
-  settings.vocabulary = 6000;
-  settings.descriptorEvery = 40;
   const GeneratedCorpus c = generateCorpus(settings);
   writeBytes(dir.path() / "GEN.TLM", c.tlm);
   writeBytes(dir.path() / "GEN.PAR", c.par);
   std::string err;
-  ASSERT_EQ(run({"build", dir.base("GEN")}, nullptr, &err), prepExitOk) << err;
+  EXPECT_EQ(run({"build", dir.base("GEN")}, nullptr, &err), prepExitOk) << err;
 
   const std::string alpBytes = readBytes(dir.path() / "GEN.ALP");
   const auto alp = parseRecords(alpBytes);
-  ASSERT_EQ(alp.size(), c.counts.size());
+  EXPECT_EQ(alp.size(), c.counts.size());
+  if (alp.size() != c.counts.size()) return alp.size();
   std::map<std::string, std::size_t> rank;
   for (std::size_t i = 0; i < alp.size(); ++i) {
     const auto it = c.counts.find(alp[i].word);
-    ASSERT_NE(it, c.counts.end()) << alp[i].word;
+    EXPECT_NE(it, c.counts.end()) << alp[i].word;
+    if (it == c.counts.end()) return alp.size();
     EXPECT_EQ(alp[i].fields, it->second) << alp[i].word;
     rank[alp[i].word] = i;
     if (i > 0) {
@@ -318,7 +325,8 @@ TEST(PrepBuild, GeneratedCorpusAgreesWithItsKnownCounts) {
   const auto hie = parseRecords(readBytes(dir.path() / "GEN.HIE"));
   std::size_t expectedHie = 0;
   for (const auto& r : alp) expectedHie += total(r) >= 3;
-  ASSERT_EQ(hie.size(), expectedHie);
+  EXPECT_EQ(hie.size(), expectedHie);
+  if (hie.size() != expectedHie) return alp.size();
   std::size_t marked = 0;
   for (std::size_t i = 0; i < hie.size(); ++i) {
     EXPECT_EQ(hie[i].fields, c.counts.at(hie[i].word));
@@ -353,7 +361,8 @@ TEST(PrepBuild, GeneratedCorpusAgreesWithItsKnownCounts) {
       distinct += r.fields[p] > 0;
       most = std::max(most, r.fields[p]);
     }
-    ASSERT_EQ(h.size(), atLeast3);
+    EXPECT_EQ(h.size(), atLeast3);
+    if (h.size() != atLeast3) return alp.size();
     for (std::size_t i = 0; i < h.size(); ++i) {
       EXPECT_EQ(h[i].fields[0], c.counts.at(h[i].word)[p]);
       if (i > 0) {
@@ -372,8 +381,9 @@ TEST(PrepBuild, GeneratedCorpusAgreesWithItsKnownCounts) {
   // MOT: record k names the first record that begins in block k.
   const std::string mot = readBytes(dir.path() / "GEN.MOT");
   const std::size_t blocks = (alpBytes.size() + 25599) / 25600;
-  ASSERT_GE(blocks, 3u);
-  ASSERT_EQ(mot.size(), blocks * 32);
+  EXPECT_GE(blocks, 3u);
+  EXPECT_EQ(mot.size(), blocks * 32);
+  if (mot.size() != blocks * 32) return alp.size();
   std::size_t next = 0;
   for (std::size_t k = 0; k < blocks; ++k) {
     SCOPED_TRACE(k);
@@ -390,6 +400,21 @@ TEST(PrepBuild, GeneratedCorpusAgreesWithItsKnownCounts) {
       EXPECT_EQ(rec.substr(1, len), alp.back().word + '\x01');
     }
   }
+  return alp.size();
+}
+
+// The files of generated corpora agree with the counts they were written
+// with, also for a vocabulary that the writers sort and write in slices.
+TEST(PrepBuild, GeneratedCorpusAgreesWithItsKnownCounts) {
+  GeneratorSettings settings;
+  settings.words = 60000;
+  settings.parts = 5;
+  settings.vocabulary = 6000;
+  settings.descriptorEvery = 40;
+  checkGeneratedCorpus(settings);
+  settings.words = 400000;
+  settings.vocabulary = 300000;
+  EXPECT_GE(checkGeneratedCorpus(settings), 20000u);  // sorted and written in slices
 }
 
 // Readers on segments of the text, joined, give exactly what one reader
@@ -420,6 +445,19 @@ TEST(PrepBuild, SeveralReadersGiveTheFilesOfOne) {
     CorpusScan scan;
     EXPECT_TRUE(parallelScan(dir.base("GEN") + ".TLM", c.tlm.size(), parts, PrepOptions{}, 9, scan));
     EXPECT_EQ(scan.occurrences, 150000u);
+    // The joined word table is the one reader's: the same words numbered in
+    // the order of their first occurrence, with the same counts.
+    CorpusScan single;
+    beginScan(single, parts, dir.base("GEN") + ".TLM", PrepOptions{});
+    scanChunk(single, c.tlm, faults);
+    endScan(single, faults);
+    ASSERT_EQ(WordTable_Size(scan.words), WordTable_Size(single.words));
+    for (std::size_t i = 0; i < WordTable_Size(single.words); ++i) {
+      ASSERT_EQ(WordTable_Word(scan.words, i), WordTable_Word(single.words, i)) << i;
+      for (std::size_t p = 1; p <= 7; ++p)
+        ASSERT_EQ(WordTable_Count(scan.words, i, p), WordTable_Count(single.words, i, p)) << i << " part " << p;
+      ASSERT_EQ(WordTable_Intern(scan.words, WordTable_Word(single.words, i)), i);
+    }
   }
   for (const char* threads : {"2", "9", "31"}) {
     SCOPED_TRACE(threads);

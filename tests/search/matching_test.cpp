@@ -2,6 +2,7 @@
 // grouped words, and the sentence decision.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,57 @@ TEST_F(MatchingTest, EachCriterionKind) {
     sel.subtypeCodes[4] = c.subtypes;
     EXPECT_EQ(selectionAccepts(sel, c.key, c.analysis), c.accepted)
         << "criterion " << c.criterion << " codes " << c.codes << " analysis " << c.analysis;
+  }
+}
+
+// The selections made ready for the scan accept exactly the words the
+// selections themselves accept: random selections of every criterion kind
+// (empty code sets, subtypes, word lists) against random keys and analyses,
+// short ones and those with a NUL byte included.
+TEST_F(MatchingTest, CompiledSelectionsAcceptWhatTheSelectionsAccept) {
+  std::mt19937 random(3);
+  const std::string codeChars("0123456789AB\0", 13);
+  const auto someCodes = [&](std::size_t most) {
+    std::string codes;
+    for (std::size_t n = random() % (most + 1); n > 0; --n) codes += codeChars[random() % codeChars.size()];
+    return codes;
+  };
+  const char* const keys[] = {"rosa", "Rosa", "amo", "", "qui", "ros*", "*"};
+  for (int round = 0; round < 400; ++round) {
+    resetSelections();
+    resetMatching();
+    for (int s = 1; s <= maxSelections; ++s) {
+      Selection& sel = selectionRecord(s);
+      for (int k = 1; k <= criterionMax; ++k) {
+        if (random() % 4 != 0) continue;
+        sel.criterionTicked[static_cast<std::size_t>(k)] = true;
+        sel.criterionCodes[static_cast<std::size_t>(k)] = someCodes(3);
+      }
+      for (std::size_t d = 0; d < 10; ++d)
+        if (random() % 3 == 0) sel.subtypeCodes[d] = someCodes(2);
+      sel.wordCount = static_cast<std::uint8_t>(random() % 3);
+      for (int w = 1; w <= sel.wordCount; ++w) sel.words[static_cast<std::size_t>(w)] = keys[random() % 7];
+    }
+    selectionState().selectionCount = maxSelections;
+    compileSelections();
+    for (int word = 0; word < 50; ++word) {
+      const std::string key = keys[random() % 5];
+      const std::string codes = someCodes(11);
+      for (int s = 1; s <= maxSelections; ++s) {
+        const bool accepts = selectionAccepts(selectionRecord(s), key, codes);
+        ASSERT_EQ(compiledAccepts(matchState().compiled[static_cast<std::size_t>(s)], key, codes), accepts)
+            << "round " << round << " selection " << s << " key " << key << " codes " << codes;
+      }
+      // The cheap test never turns away a word that a selection accepts,
+      // with or without links after the codes.
+      for (const std::string& analysis : {codes, codes + "@1", "@" + codes})
+        if (noSelectionAccepts(matchState(), analysis)) {
+          for (int s = 1; s <= maxSelections; ++s) {
+            const std::string_view shown = std::string_view(analysis).substr(0, analysis.find('@'));
+            ASSERT_FALSE(selectionAccepts(selectionRecord(s), key, shown)) << analysis;
+          }
+        }
+    }
   }
 }
 

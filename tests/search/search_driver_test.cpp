@@ -306,6 +306,45 @@ TEST_F(SearchDriverTest, PageRangeLimitsTheContexts) {
   }
 }
 
+// "The whole corpus" is every page, also beyond page 1000 and beyond the
+// last page a page table names (its entries are where reading may start,
+// not the end of the text); a range typed by the user still ends the search.
+TEST_F(SearchDriverTest, WholeCorpusReachesItsLastPage) {
+  struct Case {
+    const char* name;
+    const char* range;
+    bool pageTable;
+    std::vector<std::string> rows;
+  };
+  const std::vector<std::string> every = {"1 - Livre premier page 1 ligne 1",    "     Puer rosam amat.",
+                                          "2 - Livre premier page 1000 ligne 1", "     Vir rosam dat.",
+                                          "3 - Livre second page 1001 ligne 1",  "     Rosam video.",
+                                          "4 - Livre second page 2500 ligne 1",  "     Rosam habeo.",
+                                          ""};
+  const Case cases[] = {
+      {"whole corpus", "O", false, every},
+      {"whole corpus with a page table", "O", true, every},
+      {"pages 1 to 1000", "N1<Enter>1000<Enter>", true,
+       {"1 - Livre premier page 1 ligne 1", "     Puer rosam amat.", "2 - Livre premier page 1000 ligne 1",
+        "     Vir rosam dat.", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    freshRun();
+    writeText({"<Epg=1><Erf=2011><PARS=I>Puer{puer/202111} rosam{rosa/201213} amat{amo/1100103111}.",
+               "<Epg=1000>Vir{vir/202111} rosam{rosa/201213} dat{do/1100103111}.",
+               "<Epg=1001><PARS=II>Rosam{rosa/201213} video{video/1200101111}.",
+               "<Epg=2500>Rosam{rosa/201213} habeo{habeo/1200101111}."});
+    if (c.pageTable) {
+      const std::string text = fileBytes(path("CORP.TLM"));
+      writeFile("CORP.PAG", "0 1 " + std::to_string(text.find("<Epg=1000>")) + " 1000\r\n2011 1\r\n");
+    }
+    run(3, std::string(c.range) + wordList("rosa") + noMoreSelections + "<F3>");
+    EXPECT_TRUE(zoneRowsAre(3, c.rows));
+    EXPECT_NE(statusRow().find("Fin de la recherche"), std::string::npos) << statusRow();
+  }
+}
+
 // A range asked again starts from two empty answers: the refused last page
 // does not stay on the screen while the first page is typed again.
 TEST_F(SearchDriverTest, PageRangeAskedAgainClearsBothAnswers) {
@@ -416,7 +455,7 @@ TEST_F(SearchDriverTest, LeavingBeforeTheSearch) {
     EXPECT_FALSE(searchDriver().textOpen);
     EXPECT_TRUE(pieces().empty());
   }
-  EXPECT_NE(waits().back().find("CORP.TLM est introuvable."), std::string::npos) << waits().back();
+  EXPECT_NE(screenWords(waits().back()).find("CORP.TLM est introuvable."), std::string::npos) << waits().back();
 }
 
 // Entry 2: the whole text with page lines, part headings and the hits in colour.
@@ -644,7 +683,10 @@ TEST_F(SearchDriverTest, ExportKeyWritesTheConcordanceOfTheWholeSearch) {
   // The message box said where, over the first page, whose key bar offers F8.
   const std::size_t said = waitShowing("Résultats exportés dans");
   ASSERT_TRUE(said > 0 && said < waits().size());
-  EXPECT_NE(waits()[said].find("CORP-contextes-20261225-1430.csv"), std::string::npos) << waits()[said];
+  // The box may break the name anywhere, as a long directory (Windows) puts it.
+  std::string box = screenWords(waits()[said]);
+  std::erase(box, ' ');
+  EXPECT_NE(box.find("CORP-contextes-20261225-1430.csv"), std::string::npos) << waits()[said];
   EXPECT_NE(waits()[said - 1].find("F8 EXPORT    F3 MENU"), std::string::npos) << waits()[said - 1];
   EXPECT_NE(waits()[said - 1].find("1 - Livre premier page 1 ligne 1"), std::string::npos);
   EXPECT_EQ(waits()[said - 1].find("Livre second"), std::string::npos);
@@ -834,6 +876,132 @@ TEST_F(SearchDriverTest, BundledCorporaAblativesOnly) {
         << statusRow();
     std::cerr << corpus << ": " << referenceState().hitNumber << " contexts, " << highlighted.size()
               << " words highlighted\n";
+  }
+}
+
+// A sentence that does not qualify is not walked again: what its walk would
+// change is taken from the scan. The reference of the next context, and the
+// whole screen, are the same as when every sentence is walked: line feeds,
+// tags, the punctuation after the end, a word longer than a line (whose line
+// break is counted), bound words and groups.
+TEST_F(SearchDriverTest, SentencesNotShownLeaveTheNextReferenceAsTheirWalkDoes) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> text;  // its second sentence qualifies
+    const char* reference;          // of that sentence
+    bool replayed;                  // the first sentence was not walked again
+  };
+  const std::string vir = "Vir{vir/202111} rosam{rosa/201213} dat{do/1100103111}.";
+  const std::string longForm(80, 'x');
+  const Case cases[] = {
+      {"line feed inside",
+       {"<Epg=1><Erf=0011><PARS=I>Puer{puer/202111} bonus{bonus/511111}", "amat{amo/1100103111}. " + vir},
+       "1 -  page 1 ligne 2", true},
+      {"Elg in mid-sentence",
+       {"<Epg=1><Erf=0011><PARS=I>Puer{puer/202111} <Elg=7>amat{amo/1100103111}", "pueros{puer/202131}. " + vir},
+       "1 -  page 1 ligne 8", true},
+      {"page tag, page and line shown",
+       {"<Epg=1><Erf=0011><PARS=I>Puer{puer/202111}", "<Epg=2>amat{amo/1100103111}", "pueros{puer/202131}. " + vir},
+       "1 -  page 2 ligne 2", true},
+      {"page tag, title shown",
+       {"<Epg=1><Erf=01110><PARS=I><Eti=1>Liber primus<Eti=0>. Puer{puer/202111}",
+        "<Epg=2>amat{amo/1100103111}", "pueros{puer/202131}. " + vir},
+       "1 -  LIBER PRIMUS page 2 ligne 3", true},
+      {"word longer than the line",
+       {"<Epg=1><Erf=0011><PARS=I>Puer{puer/202111} " + longForm + "{x/202111} amat{amo/1100103111}. " + vir},
+       "1 -  page 1 ligne 2", false},
+      {"part tag",
+       {"<Epg=1><Erf=1011><PARS=I>Puer{puer/202111} <PARS=II>amat{amo/1100103111}. " + vir},
+       "1 - Livre second page 1 ligne 1", true},
+      {"punctuation after the end",
+       {"<Epg=1><Erf=0011><PARS=I>Puer{puer/202111} amat{amo/1100103111}?! ", vir},
+       "1 -  page 1 ligne 2", true},
+      {"bound words and a group",
+       {"<Epg=1><Erf=0011><PARS=I>Puer{{puer/202111}_ bonus{bonus/511111}}", "amat{amo/1100103111}. " + vir},
+       "1 -  page 1 ligne 2", true},
+      {"a brace inside a key",
+       {"<Epg=1><Erf=0011><PARS=I>Puer{pu}er/202111}", "amat{amo/1100103111}. " + vir},
+       "1 -  page 1 ligne 2", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::vector<std::string>> screens;
+    for (const bool walkEvery : {true, false}) {
+      freshRun();
+      searchDriver().walkEverySentence = walkEvery;
+      writeText(c.text);
+      run(3, "O" + wordList("rosa") + noMoreSelections + "<F3>");
+      std::vector<std::string> rows;
+      for (int row = 3; row <= 22; ++row) rows.push_back(zoneRow(row));
+      screens.push_back(rows);
+      EXPECT_EQ(searchDriver().sentencesReplayed > 0, !walkEvery && c.replayed);
+    }
+    EXPECT_EQ(screens[1], screens[0]);
+    EXPECT_EQ(screens[1][0], c.reference);
+  }
+}
+
+// A fixed set of searches over the bundled corpora, page after page to the
+// end: every screen the viewer shows, with its colours, is the same whether
+// the contexts' sentences that do not qualify are walked again or replayed
+// from the scan. Setting SERMOTA_SCREEN_DUMP to a folder writes those
+// screens there, one file per corpus and search, so that two builds can be
+// compared byte for byte.
+TEST_F(SearchDriverTest, BundledCorporaShowTheSameScreensWithoutWalkingTheSentencesNotShown) {
+  // One selection of one value of a criterion of the criteria menu (line 3
+  // part of speech ... line 12 tense) whose value list has `values` lines.
+  const auto oneValue = [](int criterionLine, int value, int values) {
+    return pick(1, criterionLine) + pick(1, value) + pick(value, values + 1) + pick(criterionLine, 13);
+  };
+  const std::string supine = oneValue(11, 7, 8), verb = oneValue(3, 1, 9), noun = oneValue(3, 2, 9),
+                    plural = oneValue(7, 2, 2);
+  const auto pages = [](int n) {
+    std::string keys;
+    for (int i = 0; i < n; ++i) keys += "<PgDn>";
+    return keys;
+  };
+  struct Search {
+    const char* name;
+    int entry;
+    std::string keys;  // from the page-range question to the last page
+  };
+  const Search searches[] = {
+      {"contexts-ablative", 3, "O" + ablative + noMoreSelections + pages(300)},
+      {"contexts-supine", 3, "O" + supine + noMoreSelections + pages(20)},
+      {"contexts-verbs", 3, "O" + verb + noMoreSelections + pages(400)},
+      {"contexts-verb-with-ablative", 3, "O" + verb + ablative + noMoreSelections + "O" + pages(300)},
+      {"contexts-three-selections", 3, "O" + noun + verb + plural + "N" + pages(500)},
+      {"contexts-pages-2-to-3", 3, "N2<Enter>3<Enter>" + ablative + noMoreSelections + pages(100)},
+      {"text-ablative", 2, "O" + ablative + noMoreSelections + pages(300)},
+      {"text-plain", 2, "O" + noMoreSelections + pages(300)},
+  };
+  const char* build = std::getenv("SERMOTA_BUILD_DIR");
+  const std::string dir = build ? std::string(build) + "/" : std::string();
+  const char* dump = std::getenv("SERMOTA_SCREEN_DUMP");
+  for (const char* corpus : {"CATILINA", "TEXTELAT"}) {
+    if (dir.empty() || !std::filesystem::exists(dir + corpus + ".TLM"))
+      GTEST_SKIP() << corpus << " has not been built in " << dir;
+    for (const Search& search : searches) {
+      SCOPED_TRACE(std::string(corpus) + " " + search.name);
+      std::string screens[2];
+      for (const bool walkEvery : {false, true}) {
+        freshRun();
+        searchDriver().walkEverySentence = walkEvery;
+        programState().dataDir = dir;
+        programState().corpusBase = corpus;
+        run(search.entry, search.keys + "<F3>");
+        const auto& texts = static_cast<HeadlessBackend&>(platformBackend()).waitScreens();
+        const auto& attrs = static_cast<HeadlessBackend&>(platformBackend()).waitAttrs();
+        for (std::size_t i = 0; i < texts.size(); ++i) screens[walkEvery] += texts[i] + attrs[i] + std::string(80, '=') + "\n";
+      }
+      EXPECT_TRUE(screens[0].find(search.entry == 2 ? "Fin du texte" : "Fin de la recherche") != std::string::npos ||
+                  screens[0].find("Aucun mot ne répond aux critères.") != std::string::npos);
+      EXPECT_TRUE(screens[0] == screens[1]) << "the screens differ";
+      if (dump != nullptr) {
+        std::ofstream out(std::string(dump) + "/" + corpus + "-" + search.name + ".txt", std::ios::binary);
+        out << screens[0];
+      }
+    }
   }
 }
 

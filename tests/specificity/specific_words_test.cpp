@@ -139,6 +139,69 @@ TEST(SpecificWordLists, SortedBySignificanceWhereverTheBlocksSplitTheFile) {
   EXPECT_EQ(line("zeta", 13, 12, " 3.0E-04").size(), 68u);
 }
 
+// Records read in place inside a block and records that straddle blocks
+// give what the byte-by-byte record parser gives, also for records that the
+// preparation tool never writes: spaces around and inside marks, fields that
+// are not numbers, more than 12 fields, texts beyond what a record keeps, no
+// space, an empty word.
+TEST(SpecificWordLists, RecordsReadInPlaceAsTheRecordParserReadsThem) {
+  const std::string odd =
+      "alpha 12  +3.0E-04/1/*"
+      "beta 12 + 3.0E-04/1 -2E-1/*"
+      "gamma x1 +1E-3/2 +5E-2/*"
+      "delta 1/2/3/4/5/6/7/8/9/10/11/12 +1E-2/13 +1E-3/*"
+      "epsilon 5 +1.234567890123456789012E-3/1/*"
+      "zeta*"
+      "eta  7 +2E-2/3/*"
+      "theta 1234567890123456789012 +5E-1/1/*"
+      "iota 3 +4E-3 x/1/*"
+      "/kappa 4 -1E-5/2  -3E-1  /*"
+      " 8 +1E-1/2/*"
+      "lambdalambdalambdalambdalambda 2 +1E-9/0/*"
+      "mu 6 +7E-3/";
+  // The reference: the record parser fed one byte at a time.
+  const auto expected = [&](int part, char sign) {
+    IndexParser parser;
+    IndexParser_Start(parser, 4);
+    std::vector<std::string> lines;
+    for (const char c : odd) {
+      if (!IndexParser_Feed(parser, static_cast<std::uint8_t>(c))) continue;
+      const IndexRecord& r = parser.record;
+      if (part > r.fieldCount) continue;
+      const std::string_view mark = r.mark[static_cast<std::size_t>(part)].view();
+      SpecificWord w;
+      if (mark.empty() || mark[0] != sign || !parseMarkProbability(mark.substr(1), w.probability)) continue;
+      w.word = r.word.view();
+      w.total = r.total;
+      w.partFrequency = r.partFreq[static_cast<std::size_t>(part)];
+      lines.push_back(specificWordLine(w));
+    }
+    return lines;
+  };
+  for (const int part : {1, 2, 12, 13}) {
+    for (const char sign : {'+', '-'}) {
+      std::vector<std::string> want = expected(part, sign);
+      for (std::size_t first = 0; first <= odd.size(); first += 3) {
+        for (std::size_t second = first; second <= odd.size(); second += 7) {
+          HieListScanner scanner;
+          HieList_Start(scanner, part, sign);
+          const auto* data = reinterpret_cast<const std::uint8_t*>(odd.data());
+          HieList_Feed(scanner, data, static_cast<std::int64_t>(first));
+          HieList_Feed(scanner, data + first, static_cast<std::int64_t>(second - first));
+          HieList_Feed(scanner, data + second, static_cast<std::int64_t>(odd.size() - second));
+          std::vector<std::string> got;
+          for (const SpecificWord& w : scanner.words) got.push_back(specificWordLine(w));
+          ASSERT_EQ(got, want) << "part " << part << " sign " << sign << " blocks cut at " << first << " and "
+                               << second;
+        }
+      }
+    }
+  }
+  // alpha, beta, gamma, epsilon, theta, the empty word and lambda...; not
+  // eta (its mark begins with 7), iota (+4E-3x) nor the unfinished mu.
+  EXPECT_EQ(expected(1, '+').size(), 7u);
+}
+
 // A corpus of two parts made by the preparation tool: part 1 of 20
 // occurrences, part 2 of 40.
 class SpecificWordsTest : public DataDirTest {
@@ -384,7 +447,7 @@ TEST_F(SpecificWordsTest, RefusalsOfTheEntry) {
     Spec_Menu();
     EXPECT_EQ(keysLeft(), 0u);
     const bool shown = std::any_of(screens().begin(), screens().end(),
-                                   [&](const std::string& s) { return s.find(c.message) != std::string::npos; });
+                                   [&](const std::string& s) { return screenWords(s).find(c.message) != std::string::npos; });
     EXPECT_TRUE(shown) << c.message;
     // Nothing left for the main loop to report a second time.
     EXPECT_TRUE(programState().opOk);
