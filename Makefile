@@ -17,7 +17,7 @@ WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix googletest
 WINE_PACKAGES := wine wine64
 WINDOWS_BUILD := build-windows
 
-.PHONY: all deps configure build program run test bench install sanitize clean \
+.PHONY: all deps configure build program run test bench install sanitize fuzz fuzz-deps fuzz-run clean \
   windows-deps windows-configure windows windows-test
 
 all: build
@@ -65,6 +65,36 @@ sanitize: deps
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
+# The libFuzzer targets of fuzz/, built with clang in build-fuzz/.
+FUZZ_PACKAGES := clang libclang-rt-dev
+FUZZ_TIME ?= 15
+
+# Installs clang and its fuzzer runtime when they are missing and packages can
+# be installed (root or sudo); elsewhere fuzz-run says it skips.
+fuzz-deps: deps
+	@if ! fuzz/have-clang-fuzzer >/dev/null 2>&1; then \
+	  SUDO=$$( [ "$$(id -u)" = 0 ] || echo sudo ); \
+	  if [ "$$(id -u)" = 0 ] || sudo -n true 2>/dev/null; then \
+	    echo "Installation des paquets : $(FUZZ_PACKAGES)"; \
+	    $$SUDO apt-get update -q && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -q $(FUZZ_PACKAGES) || true; \
+	  fi; \
+	fi
+
+fuzz: fuzz-deps
+	@fuzz/have-clang-fuzzer >/dev/null 2>&1 || { echo "clang avec libFuzzer est introuvable : pas de cibles de fuzzing"; exit 1; }
+	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=$$(fuzz/have-clang-fuzzer) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DSERMOTA_FUZZ=ON -DSERMOTA_TESTS=OFF -DSERMOTA_BENCH=OFF
+	cmake --build build-fuzz --target fuzz -j $(JOBS)
+
+# Runs every fuzz target for FUZZ_TIME seconds from its seeds; a crash, a
+# leak or a time-out fails. Without clang it says so and succeeds.
+fuzz-run: fuzz-deps
+	@if fuzz/have-clang-fuzzer >/dev/null 2>&1; then \
+	  $(MAKE) --no-print-directory fuzz && fuzz/run-all build-fuzz $(FUZZ_TIME); \
+	else \
+	  echo "fuzzing sauté : clang avec libFuzzer (-fsanitize=fuzzer) est introuvable sur cette machine"; \
+	fi
+
 windows-deps: deps
 	@$(call install_missing,$(WINDOWS_PACKAGES))
 
@@ -93,4 +123,4 @@ windows-test: windows
 	fi
 
 clean:
-	rm -rf $(BUILD) build-asan $(WINDOWS_BUILD)
+	rm -rf $(BUILD) build-asan build-fuzz $(WINDOWS_BUILD)

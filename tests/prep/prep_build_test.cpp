@@ -485,6 +485,39 @@ TEST(PrepBuild, SeveralReadersGiveTheFilesOfOne) {
   EXPECT_NE(err1.find("annotation sans « / »"), std::string::npos) << err1;
 }
 
+// A segment that starts with words of the part in force before it and then
+// names that part again (or goes back to it) gives the part the pages of its
+// words in text order: the table of contents and every index are those of
+// one reader. Each line is a segment of its own with 31 readers.
+TEST(PrepBuild, SeveralReadersKeepThePagesOfAPartSeenBeforeItsTag) {
+  struct Case {
+    const char* name;
+    std::string tlm;
+  };
+  const Case cases[] = {
+      {"the part named again",
+       "<Epg=1><Liv=1>Arma{arma/202323}.\r\n"
+       "Virum{vir/202113}.<Liv=1><Epg=2>Cano{cano/1300101111}.\r\n"
+       "<Liv=2><Epg=3>Troiae{troia/201114}.\r\n"},
+      {"back to the part after another",
+       "<Epg=1><Liv=1>Arma{arma/202323}.\r\n"
+       "Virum{vir/202113}.<Liv=2><Epg=2>Cano{cano/1300101111}.<Liv=1><Epg=3>Troiae{troia/201114}.\r\n"},
+  };
+  const char* const extensions[] = {"ALP", "MOT", "HIE", "FCO", "H1", "H2", "STA", "PAG", "TAB"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    writeBytes(dir.path() / "PARTS.TLM", c.tlm);
+    writeBytes(dir.path() / "PARTS.PAR", "Premier livre/Livre I/Liv=1\r\nSecond livre/Livre II/Liv=2\r\n");
+    std::map<std::string, std::string> one;
+    ASSERT_EQ(run({"build", dir.base("PARTS"), "--threads", "1"}), prepExitOk);
+    for (const char* e : extensions) one[e] = readBytes(dir.path() / (std::string("PARTS.") + e));
+    fs::remove(dir.path() / "PARTS.TAB");
+    ASSERT_EQ(run({"build", dir.base("PARTS"), "--threads", "31"}), prepExitOk);
+    for (const char* e : extensions) EXPECT_EQ(readBytes(dir.path() / (std::string("PARTS.") + e)), one[e]) << e;
+  }
+}
+
 // Positioning with the page tables, as the program does it, lands on the
 // tag of the first page at or after the one asked for, with the reference
 // descriptor that reading the text from its start would give there.
