@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <utility>
 
 #include "codepage.h"
@@ -152,4 +153,31 @@ void HeadlessBackend::shutdown(int) {
   writeFile(outputs_.screenFile, Screen_DumpText());
   writeFile(outputs_.attrsFile, Screen_DumpAttrs());
   if (screens_) screens_->close();
+}
+
+bool Headless_StartFromEnvironment(std::string (*variable)(const char* name), bool& ok, std::string& error) {
+  ok = true;
+  const std::string keysFile = variable("SERMOTA_KEYS");
+  if (keysFile.empty()) return false;
+  ok = false;
+  std::ifstream in(keysFile, std::ios::binary);
+  if (!in) {
+    error = "Impossible de lire le fichier de touches " + keysFile;
+    return true;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<KeyEvent> keys;
+  if (!parseKeyScript(text.str(), keys, error)) {
+    error = keysFile + " : " + error;
+    return true;
+  }
+  HeadlessOutputs outputs{.screenFile = variable("SERMOTA_SCREEN"),
+                          .attrsFile = variable("SERMOTA_ATTRS"),
+                          .screensFile = variable("SERMOTA_SCREENS"),
+                          .keepScreens = false,
+                          .framesDir = variable("SERMOTA_FRAMES")};
+  Platform_SetBackend(std::make_unique<HeadlessBackend>(std::move(keys), std::move(outputs)));
+  ok = true;
+  return true;
 }

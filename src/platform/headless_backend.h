@@ -71,3 +71,11 @@ class HeadlessBackend : public Backend {
   std::vector<EgaFrame> waitFrames_;
   int graphicsWaits_ = 0;
 };
+
+// When the variable SERMOTA_KEYS names a key script, sets the headless
+// backend up with its keys and the outputs named by SERMOTA_SCREEN,
+// SERMOTA_ATTRS, SERMOTA_SCREENS (written as they come, none kept) and
+// SERMOTA_FRAMES, and gives true; `variable` reads the environment as the
+// host does. ok is false, with a French message in error, when the script
+// cannot be read or holds an unknown key.
+bool Headless_StartFromEnvironment(std::string (*variable)(const char* name), bool& ok, std::string& error);

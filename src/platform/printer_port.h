@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Opens device n (1..9). defaultFile is the file used when no variable names
 // a destination (a code-page-437 name, as the program holds it). False, with
@@ -40,6 +41,9 @@ bool Port_Close();
 using PortWaitHook = bool (*)(std::int64_t waitedMilliseconds);
 void Port_SetWaitHook(PortWaitHook hook);
 bool Port_IsOpen();
+
+// The words of a printer command, split on blanks; no quoting, no expansion.
+std::vector<std::string> Port_CommandWords(std::string_view command);
 
 // The destination that Port_Open would use for device n.
 std::string Port_Destination(int n, std::string_view defaultFile);

@@ -14,6 +14,12 @@ bool Platform_Start(int argc, char** argv, std::string& error);
 void Platform_StartWithoutScreen();
 // Command-line argument n (1 = the first after the program name); empty when absent.
 std::string Platform_Argument(int n);
+// The separator of directories in the host's paths.
+#ifdef _WIN32
+inline constexpr char hostPathSeparator = '\\';
+#else
+inline constexpr char hostPathSeparator = '/';
+#endif
 // Current directory of the process, without a trailing separator.
 std::string Platform_CurrentDirectory();
 // Full path of the running executable, as the system reports it.

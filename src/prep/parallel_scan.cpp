@@ -197,7 +197,11 @@ bool parallelScan(const std::string& name, std::uintmax_t size, const PrepPartTa
     if (k > 0 && part == 0) return false;
     targets[k].resize(s.words.partCount + 1);
     for (std::size_t p = 1; p <= s.words.partCount; ++p) targets[k][p] = target(p);
-    for (std::size_t p = 1; p <= s.words.partCount; ++p) {
+    // The words read before the segment's first part tag come before every
+    // other word of the segment: their slot is joined first, so that a part
+    // named again in the segment keeps the pages of its later words.
+    for (std::size_t q = 0; q < s.words.partCount; ++q) {
+      const std::size_t p = s.words.partCount > partCount ? (q == 0 ? inherited : q) : q + 1;
       out.partOccurrences[target(p)] += s.partOccurrences[p];
       const auto pageOf = [&](int v) { return v == -1 ? (page == 0 ? 1 : page) : v; };
       if (s.partFirstPage[p] != 0) {

@@ -11,11 +11,13 @@
 #include <thread>
 
 #include "built_set.h"
+#include "conllu_import.h"
 #include "format/index_set.h"
 #include "index_files.h"
 #include "parallel_scan.h"
 #include "part_table.h"
 #include "text_import.h"
+#include "utf8_check.h"
 
 namespace fs = std::filesystem;
 
@@ -35,6 +37,7 @@ constexpr const char* usageText =
     "                       statut 0 seulement pour un corpus sans défaut\n"
     "  import SOURCE CIBLE  convertit un texte UTF-8 (fins de ligne LF ou CR LF) en page\n"
     "                       de code 437 avec des fins de ligne CR LF\n"
+    "%CONLLU%"
     "\n"
     "Options de build et check :\n"
     "  --index cle|form     mot d'index : la clé de l'annotation (par défaut) ou la forme\n"
@@ -45,7 +48,18 @@ constexpr const char* usageText =
     "  --help               cette aide\n"
     "\n"
     "Statut de sortie : 0 succès, 1 défauts dans le corpus (rien n'est écrit),\n"
-    "2 usage incorrect ou fichier illisible ou impossible à écrire.\n";
+    "2 usage incorrect ou fichier illisible ou impossible à écrire.\n"
+    "\n"
+    "Le format des fichiers d'un corpus (texte annoté, table des parties, CATAL.DAT,\n"
+    "noms des fichiers) est décrit dans docs/corpus-format.md.\n";
+
+// The usage with the help of the conllu command in its place.
+std::string usage() {
+  std::string text = usageText;
+  const std::size_t at = text.find("%CONLLU%");
+  if (at != std::string::npos) text.replace(at, 8, conlluUsageText);
+  return text;
+}
 
 constexpr std::size_t readChunk = 1 << 20;
 constexpr std::uintmax_t progressFrom = 64u << 20;  // texts above 64 Mo show their progress
@@ -340,20 +354,21 @@ int Prep_Import(const std::string& src, const std::string& dst, std::ostream& ou
 
 int Prep_Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) {
-    err << usageText;
+    err << usage();
     return prepExitFailure;
   }
   const std::string& command = args[0];
   if (command == "--help" || command == "-h" || command == "help") {
-    out << usageText;
+    out << usage();
     return prepExitOk;
   }
+  if (command == "conllu") return Prep_Conllu(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
   std::vector<std::string> positional;
   PrepOptions options;
   bool help = false;
   if (!parseOptions(args, 1, positional, options, help, err)) return prepExitFailure;
   if (help) {
-    out << usageText;
+    out << usage();
     return prepExitOk;
   }
   if (command == "build" || command == "check") {
@@ -361,8 +376,10 @@ int Prep_Main(const std::vector<std::string>& args, std::ostream& out, std::ostr
       err << "sermota-prep : " << command << " attend un seul argument, DOSSIER/BASE\n";
       return prepExitFailure;
     }
-    return command == "build" ? Prep_Build(positional[0], options, out, err)
-                              : Prep_Check(positional[0], options, out, err);
+    if (command == "build") return Prep_Build(positional[0], options, out, err);
+    const int status = Prep_Check(positional[0], options, out, err);
+    if (status != prepExitFailure) warnUtf8Corpus(positional[0], out);
+    return status;
   }
   if (command == "import") {
     if (positional.size() != 2) {

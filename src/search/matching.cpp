@@ -28,6 +28,18 @@ bool linkOffset(std::string_view item, std::int32_t& offset) {
   return ec == std::errc{} && end == item.data() + item.size();
 }
 
+// u and v, i and j are one letter each (divido finds diuido, iam finds jam);
+// capitals stay apart from small letters.
+char foldUV(char c) {
+  switch (c) {
+    case 'v': return 'u';
+    case 'V': return 'U';
+    case 'j': return 'i';
+    case 'J': return 'I';
+    default: return c;
+  }
+}
+
 void markLinks(int s, std::string_view links) {
   while (true) {
     const std::size_t at = links.find('@');
@@ -41,8 +53,13 @@ void markLinks(int s, std::string_view links) {
 
 bool sameWord(std::string_view listed, std::string_view key) {
   // "fat*" stands for every key that begins with "fat"; a lone "*" is a word.
-  if (listed.size() > 1 && listed.back() == '*') return key.starts_with(listed.substr(0, listed.size() - 1));
-  return listed == key;
+  // u and v, i and j are one letter on both sides.
+  const bool prefix = listed.size() > 1 && listed.back() == '*';
+  if (prefix) listed.remove_suffix(1);
+  if (prefix ? key.size() < listed.size() : key.size() != listed.size()) return false;
+  for (std::size_t i = 0; i < listed.size(); ++i)
+    if (foldUV(listed[i]) != foldUV(key[i])) return false;
+  return true;
 }
 
 MatchState& matchState() { return match; }

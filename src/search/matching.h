@@ -91,7 +91,8 @@ void compileSelections();
 // selectionAccepts for a compiled selection.
 bool compiledAccepts(const CompiledSelection& selection, std::string_view key, std::string_view codes);
 // A word of the list names the key: the same bytes, or, for a word ending
-// with "*", a key that begins with what precedes the star.
+// with "*", a key that begins with what precedes the star; u and v, i and j
+// stand for each other on both sides (case is kept).
 bool sameWord(std::string_view listed, std::string_view key);
 // Every ticked criterion of the selection holds for the word: its key is one
 // of the words (sameWord), and each analysis position of a ticked

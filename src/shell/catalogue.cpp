@@ -3,12 +3,14 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "corpus/file_access.h"
 #include "platform/codepage.h"
 #include "platform/text_screen.h"
 #include "platform/video.h"
 #include "shell/program_state.h"
+#include "ui/dialogs.h"
 #include "ui/screen.h"
 
 namespace {
@@ -51,6 +53,54 @@ void readCatalogue() {
     if (s.opOk) entry.title = line;
   }
   finishReading(opened, reader);
+}
+
+std::vector<CatalogueFault> catalogueLineFaults() {
+  ProgramState& s = programState();
+  std::vector<CatalogueFault> faults;
+  const std::string name = s.dataDir.str() + "CATAL.DAT";
+  LineReader reader;
+  if (!File_OpenText(name, reader)) return faults;
+  std::string line;
+  for (int entry = 1; entry <= maxCorpora && !reader.atEnd; ++entry) {
+    if (!File_ReadLine(reader, line)) break;
+    const std::string number = std::to_string(2 * entry - 1);
+    std::string why;
+    if (line.size() > 8) {
+      why = cp437("La ligne ") + number + cp437(" de CATAL.DAT, « ") + line +
+            cp437(" », n'est pas un nom de corpus : il a plus de 8 caractères.");
+    } else if (line.find_first_of("/\\:") != std::string::npos) {
+      why = cp437("La ligne ") + number + cp437(" de CATAL.DAT, « ") + line +
+            cp437(" », n'est pas un nom de corpus : il contient un séparateur de chemin.");
+    } else if (!File_Exists(s.dataDir.str() + line + ".TLM")) {
+      why = cp437("La ligne ") + number + cp437(" de CATAL.DAT nomme le corpus « ") + line + cp437(" », dont le texte ") +
+            line + cp437(".TLM n'est pas à côté du programme.");
+    }
+    if (!why.empty()) faults.push_back({entry, why + cp437(" Ce corpus n'est pas proposé.")});
+    if (reader.atEnd || !File_ReadLine(reader, line)) break;  // its title
+  }
+  File_Close(reader.handle);
+  return faults;
+}
+
+bool dropFaultyCorpora() {
+  ProgramState& s = programState();
+  const std::vector<CatalogueFault> faults = catalogueLineFaults();
+  if (faults.empty()) return true;
+  for (const CatalogueFault& f : faults) messageBox(f.message);
+  int kept = 0;
+  std::size_t next = 0;
+  for (int i = 1; i <= s.corpusCount; ++i) {
+    if (next < faults.size() && faults[next].entry == i) {
+      ++next;
+      continue;
+    }
+    s.catalogue[++kept] = s.catalogue[i];
+  }
+  for (int i = kept + 1; i <= maxCorpora; ++i) s.catalogue[i] = CatalogueEntry{};
+  s.corpusCount = static_cast<std::uint8_t>(kept);
+  s.backToMenu = false;
+  return kept > 0;
 }
 
 void chooseCorpus() {

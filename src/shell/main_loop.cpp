@@ -125,7 +125,7 @@ void defineProgramZones() {
 std::string startDirectory() {
   // The host gives UTF-8; file names of the program are code page 437.
   std::string start = cp437(Platform_CurrentDirectory());
-  if (start.empty() || start.back() != '/') start += '/';
+  if (start.empty() || start.back() != hostPathSeparator) start += hostPathSeparator;
   return start;
 }
 
@@ -171,6 +171,7 @@ void mainLoop() {
   s.pageTitle.clear();
   drawHeader();
   if (!s.opOk) return;
+  if (!dropFaultyCorpora()) return;
 
   clearWorkArea(24);
   s.corpusIndex = 1;

@@ -125,7 +125,7 @@ TEST_F(CorpusTablesTest, StatisticsWithANegativeCountAreRefused) {
       EXPECT_TRUE(programState().opOk);  // shown here, not again by the main loop
       const auto& screens = static_cast<HeadlessBackend&>(platformBackend()).waitScreens();
       ASSERT_EQ(screens.size(), 1u);
-      EXPECT_NE(screens[0].find("CORP.STA est endommagé"), std::string::npos) << screens[0];
+      EXPECT_NE(screenWords(screens[0]).find("CORP.STA est endommagé"), std::string::npos) << screens[0];
     }
   }
   // Zero is a count.

@@ -17,6 +17,7 @@
 #include "corpus/file_access.h"
 #include "platform/keyboard.h"
 #include "shell/program_state.h"
+#include "support/files.h"
 #include "support/headless.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
@@ -46,8 +47,7 @@ class DataDirTest : public ::testing::Test {
 
   void TearDown() override {
     resetFileAccess();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
+    removeTree(dir_);
   }
 
   // Writes the bytes of contents into dataDir/name.

@@ -12,6 +12,7 @@
 #include "data_dir_fixture.h"
 #include "platform/codepage.h"
 #include "platform/host_files.h"
+#include "platform/startup.h"
 #include "support/file_size_limit.h"
 #include "ui/dialogs.h"
 
@@ -212,6 +213,9 @@ TEST_F(FileAccessTest, FailuresGiveTheirDosCode) {
 // open or never end: whatever reads or writes it, it is refused at once as
 // access denied, and nothing of it is changed.
 TEST_F(FileAccessTest, WhatIsNotARegularFileIsRefusedAtOnce) {
+#ifdef _WIN32
+  GTEST_SKIP() << "FIFOs are POSIX's";
+#else
   ASSERT_EQ(::mkfifo(path("CORP.TLM").c_str(), 0644), 0);
   fs::create_symlink(path("CORP.TLM"), path("LIEN.ALP"));
   FileHandle h = 0;
@@ -240,6 +244,7 @@ TEST_F(FileAccessTest, WhatIsNotARegularFileIsRefusedAtOnce) {
     EXPECT_EQ(Host_OpenCount(), 0);
   }
   EXPECT_TRUE(fs::is_fifo(path("CORP.TLM")));
+#endif
 }
 
 TEST_F(FileAccessTest, ClosingTwiceIsABadHandle) {
@@ -266,6 +271,7 @@ TEST_F(FileAccessTest, TooManyOpenFilesAndResetClosesThemAll) {
 }
 
 TEST_F(FileAccessTest, AWriteThatDoesNotReachTheDiskFails) {
+  SERMOTA_NEEDS_FILE_SIZE_LIMIT();
   FileHandle h = 0;
   ASSERT_TRUE(File_Create(path("PLEIN.TXT"), 0x20, h));
   const FileSizeLimit full(0);
@@ -328,7 +334,7 @@ TEST_F(FileAccessTest, ReportMissingShowsALongNameByItsEnd) {
 TEST_F(FileAccessTest, ProgramDirIsTheExecutablesDirectoryWithItsSeparator) {
   const std::string dir = File_ProgramDir();
   ASSERT_FALSE(dir.empty());
-  EXPECT_EQ(dir.back(), '/');
+  EXPECT_EQ(dir.back(), hostPathSeparator);
   if (const char* build = std::getenv("SERMOTA_BUILD_DIR")) {
     EXPECT_EQ(fs::canonical(dir), fs::canonical(build));
   }

@@ -261,6 +261,9 @@ TEST_F(LineReaderTest, AFileWithoutReadPermission) {
 
 TEST_F(LineReaderTest, AReadFailureStopsTheReaderWithoutAnOverrun) {
   // The memory of the process at address 0 opens but cannot be read.
+#ifndef __linux__
+  GTEST_SKIP() << "/proc/self/mem is Linux's";
+#endif
   LineReader reader;
   if (!File_OpenText("/proc/self/mem", reader)) GTEST_SKIP() << "no /proc/self/mem on this host";
   std::string line = "stale";

@@ -61,6 +61,7 @@ class BinaryTest : public ::testing::Test {
     for (const auto& [base, title] : corpora) {
       text += base + "\r\n" + cp437(title) + "\r\n";
       writeAll(dir_ / (base + ".PAR"), "Partie une/Une/Epa=1\r\nPartie deux/Deux/Epa=2\r\n");
+      writeAll(dir_ / (base + ".TLM"), "<Epa=1>a{a/2}.\r\n");
     }
     writeAll(dir_ / fileName, text);
   }
@@ -183,8 +184,10 @@ TEST_F(BinaryTest, RunsFromAFolderOfAnyDepth) {
   ASSERT_GT(deep.string().size(), 220u);
   fs::copy_file(buildDir_ / "sermota", deep / "sermota");
   writeAll(deep / "CATAL.DAT", "UN\r\nPremier corpus\r\nDEUX\r\nSecond corpus\r\n");
-  for (const char* base : {"UN", "DEUX"})
+  for (const char* base : {"UN", "DEUX"}) {
     writeAll(deep / (std::string(base) + ".PAR"), "Partie une/Une/Epa=1\r\nPartie deux/Deux/Epa=2\r\n");
+    writeAll(deep / (std::string(base) + ".TLM"), "<Epa=1>a{a/2}.\r\n");
+  }
   writeAll(deep / "UN.STA", "3/2/1/*0/0/0/*0/0/0/*0/0/0/*0/0/0/*0/0/0/*0/0/0/*0/0/0/*0/0/0/*0/0/0/*0/0/0/*0/0/0/*"
                             "3/2/1/*");
   // The first corpus, its frequency table (entry 9), then the exit line.
@@ -246,6 +249,26 @@ TEST_F(BinaryTest, MissingCatalogueIsReportedAndEndsTheProgram) {
       << r.screens[0];
 }
 
+TEST_F(BinaryTest, CatalogueLinesThatNameNoUsableCorpusAreReportedAtStartUp) {
+  const fs::path bin = installBinary();
+  writeCatalogue("CATAL.DAT", {{"UN", "Premier corpus"}, {"DEUX", "Second corpus"}});
+  std::string catalogue = readAll(dir_ / "CATAL.DAT");
+  catalogue += "TROPLONGNOM\r\nTrop long\r\nABSENT\r\nSans texte\r\n";
+  writeAll(dir_ / "CATAL.DAT", catalogue);
+  // Two messages, each left with Esc, then the menu of the two good corpora.
+  const Outcome r = run(bin, "<Esc><Esc><Up><Enter>");
+  EXPECT_EQ(r.status, 0);
+  ASSERT_GE(r.screens.size(), 3u);
+  EXPECT_TRUE(contains(r.screens[0], "La ligne 5 de CATAL.DAT, « TROPLONGNOM », n'est pas un nom"))
+      << r.screens[0];
+  EXPECT_TRUE(contains(r.screens[1], "La ligne 7 de CATAL.DAT nomme le corpus « ABSENT », dont le"))
+      << r.screens[1];
+  EXPECT_TRUE(contains(r.screens[2], "CHOIX DU CORPUS"));
+  EXPECT_TRUE(contains(r.screens[2], "Second corpus"));
+  EXPECT_FALSE(contains(r.screens[2], "Trop long"));
+  EXPECT_FALSE(contains(r.screens[2], "Sans texte"));
+}
+
 TEST_F(BinaryTest, FindsDataFilesWhateverTheCaseOfTheirNames) {
   const fs::path bin = installBinary();
   writeCatalogue("catal.dat", {{"UN", "Premier corpus"}, {"DEUX", "Second corpus"}});
@@ -285,6 +308,51 @@ TEST_F(BinaryTest, MonochromeArgumentChoosesTheMonochromeSet) {
   }
   const Outcome colour = run(bin, "");
   EXPECT_EQ(colour.attrs.substr(0, 2), "30");
+}
+
+// A file of a treebank without punctuation, in the LASLA manner: `ablatives`
+// of its sentences hold an ablative plural noun.
+std::string treebankFile(const std::string& id, int sentences, int ablatives) {
+  std::string t;
+  for (int s = 1; s <= sentences; ++s) {
+    const std::string cite = "CitationHierarchy=Liber_1,Capitulum_" + std::to_string(s) + ",Paragraphus_1";
+    const bool inAblative = s <= ablatives;
+    t += "# sent_id = " + id + "-" + std::to_string(s) + "\n";
+    t += "1\t" + std::string(inAblative ? "armis" : "arma") + "\tarma\tNOUN\tA2\tCase=" + (inAblative ? "Abl" : "Nom") +
+         "|Gender=Neut|Number=Plur\t_\t_\t_\t" + cite + "\n";
+    t += "2\tuincit\tuinco\tVERB\tB3\tMood=Ind|Number=Sing|Person=3|Tense=Pres|VerbForm=Fin|Voice=Act\t_\t_\t_\t" +
+         cite + "\n\n";
+  }
+  return t;
+}
+
+TEST_F(BinaryTest, ATreebankImportedInOneCommandIsSearchedAndCounted) {
+  const fs::path bin = installBinary();
+  writeAll(dir_ / "Auteur_Bellum_Liv1.conllu", treebankFile("L1", 4, 3));
+  writeAll(dir_ / "Auteur_Bellum_Liv2.conllu", treebankFile("L2", 2, 1));
+  const std::string import = "'" + (buildDir_ / "sermota-prep").string() + "' conllu --title 'Guerre, livres I-II' '" +
+                             (dir_ / "GUERRE").string() + "' '" + (dir_ / "Auteur_Bellum_Liv1.conllu").string() +
+                             "' '" + (dir_ / "Auteur_Bellum_Liv2.conllu").string() + "' > /dev/null";
+  ASSERT_EQ(std::system(import.c_str()), 0);
+  // Contexts of the ablative plural nouns, then the frequency table, then the exit line.
+  const std::string selection =
+      pick(1, 3) + pick(1, 2) + pick(2, 10) + pick(3, 7) + pick(1, 2) + pick(2, 3) + pick(7, 8) + pick(1, 6) +
+      pick(6, 8) + pick(8, 13) + pick(1, 1);
+  const Outcome r = run(bin, pick(1, 3) + "O" + selection + "<F3>" + pick(3, 9) + "<F3>" + pick(9, 12));
+  EXPECT_EQ(r.status, 0);
+  std::string contexts, table;
+  for (const std::string& screen : r.screens) {
+    if (contains(screen, "Fin de la recherche")) contexts = screen;
+    if (contains(screen, "OCCURRENCES")) table = screen;
+  }
+  EXPECT_TRUE(contains(row(contexts, 1), "Guerre, livres I-II")) << contexts;
+  EXPECT_TRUE(contains(contexts, "1 - Auteur Bellum Liv1 page 1 ligne 1 § 1.1.1")) << contexts;
+  EXPECT_TRUE(contains(contexts, "4 - Auteur Bellum Liv2 page 5 ligne 1 § 1.1.1")) << contexts;
+  EXPECT_FALSE(contains(contexts, "5 - ")) << contexts;
+  // Each part counts the words of its file.
+  EXPECT_TRUE(contains(table, "│   Liv1        │        2      │        8      │")) << table;
+  EXPECT_TRUE(contains(table, "│   Liv2        │        2      │        4      │")) << table;
+  EXPECT_TRUE(contains(table, "│    TOTAL      │        2      │       12      │")) << table;
 }
 
 TEST_F(BinaryTest, BundledCataloguesStartsOnTheCorpusChoice) {

@@ -30,6 +30,8 @@ trap cleanup EXIT
 if [ ! -f "$(dirname "$BIN")/CATAL.DAT" ]; then
   cp "$BIN" "$WORK/sermota"
   printf 'CORPUSA\r\nPremier corpus\r\nCORPUSB\r\nSecond corpus\r\n' > "$WORK/CATAL.DAT"
+  printf 'a{a/2}.\r\n' > "$WORK/CORPUSA.TLM"
+  printf 'a{a/2}.\r\n' > "$WORK/CORPUSB.TLM"
   BIN="$WORK/sermota"
 fi
 

@@ -114,7 +114,7 @@ TEST_F(IndexTest, FrequencyTableWithoutStatisticsShowsOnlyTheMissingFile) {
   std::filesystem::remove(path("CORP.STA"));
   runEntry(9, Freq_Table, "<Esc>");
   ASSERT_EQ(backend().waitScreens().size(), 1u);
-  EXPECT_NE(backend().waitScreens()[0].find("CORP.STA est introuvable."), std::string::npos);
+  EXPECT_NE(screenWords(backend().waitScreens()[0]).find("CORP.STA est introuvable."), std::string::npos);
   // Reported once: the main loop finds nothing left to report.
   EXPECT_TRUE(programState().opOk);
   EXPECT_TRUE(programState().backToMenu);

@@ -295,7 +295,7 @@ TEST_F(IndexTest, FindWordWithoutDirectoryReportsTheMissingFile) {
   EXPECT_EQ(Index_FindWord("roma", path("CORP.ALP")), FindWordResult::missingFile);
   EXPECT_TRUE(programState().backToMenu);
   ASSERT_EQ(backend().waitScreens().size(), 1u);
-  EXPECT_NE(backend().waitScreens()[0].find("CORP.MOT est introuvable."), std::string::npos)
+  EXPECT_NE(screenWords(backend().waitScreens()[0]).find("CORP.MOT est introuvable."), std::string::npos)
       << backend().waitScreens()[0];
 }
 

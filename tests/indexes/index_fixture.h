@@ -24,6 +24,7 @@
 #include "platform/codepage.h"
 #include "platform/text_screen.h"
 #include "search/positioning.h"
+#include "support/files.h"
 
 class IndexTest : public DataDirTest {
  protected:
@@ -65,12 +66,7 @@ class IndexTest : public DataDirTest {
     s.partColumnWidth = 52 / (s.partCount + 1);
   }
 
-  static std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-  }
+  static std::string fileBytes(const std::string& path) { return readFileBytes(path); }
 
   // The mini corpus of the preparation tool (two parts, twelve words) as
   // CORP.*: its index files exactly as the tool writes them.

@@ -6,8 +6,8 @@
 # some files of a folder, which then take that row instead of their folder's)
 # end with a cell that lists, in backticks, what the files of the row may
 # include: a folder (the headers directly in it, not those of its subfolders),
-# a header (`platform/codepage.h`), or `<system>` for the host system's own
-# headers. A file may always include the files of its own row. Quoted names
+# a header (`platform/codepage.h`), `<system>` for the host system's own
+# headers, or one such header in angle brackets (`<zlib.h>`). A file may always include the files of its own row. Quoted names
 # are looked up beside the including file, then under SRC; a name found in
 # neither place is a fault. Angle-bracket names with ".h" or "/" are the host
 # system's headers; the others are the C++ standard library's, open to all.
@@ -73,7 +73,7 @@ while IFS= read -r line; do
   stem=${base%.*}
   where="src/$rel:$number"
   if [ "$kind" = "<" ]; then
-    if [[ $name == *.h || $name == */* ]] && [[ $tokens != *" <system> "* ]]; then
+    if [[ $name == *.h || $name == */* ]] && [[ $tokens != *" <system> "* && $tokens != *" <$name> "* ]]; then
       fault "$where: includes the system header <$name>, which src/$key may not include"
     fi
     continue

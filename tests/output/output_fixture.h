@@ -21,6 +21,7 @@
 #include "platform/printer_port.h"
 #include "platform/text_screen.h"
 #include "shell/program_state.h"
+#include "support/files.h"
 #include "support/headless.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
@@ -63,8 +64,7 @@ class OutputTest : public ::testing::Test {
     resetPrinter();
     resetFileAccess();
     if (!dir_.empty()) {
-      std::error_code ignored;
-      std::filesystem::remove_all(dir_, ignored);
+      removeTree(dir_);
     }
   }
 
@@ -80,12 +80,7 @@ class OutputTest : public ::testing::Test {
     return dir_;
   }
 
-  static std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-  }
+  static std::string readBytes(const std::string& path) { return readFileBytes(path); }
 
   // Row r (1-based) of zone 2 as it appears on the screen: column 1 of the
   // screen is outside the zone.

@@ -95,14 +95,14 @@ TEST_F(PrinterTest, UTF8DevicesTakeEveryCharacterInUTF8) {
     SCOPED_TRACE(std::string(c.forDevice ? c.forDevice : "-") + " / " + (c.forAll ? c.forAll : "-"));
     SetUp();
     std::filesystem::remove(device);
-    if (c.forDevice) setenv("SERMOTA_PRINTER1_ENCODING", c.forDevice, 1); else unsetenv("SERMOTA_PRINTER1_ENCODING");
-    if (c.forAll) setenv("SERMOTA_PRINTER_ENCODING", c.forAll, 1); else unsetenv("SERMOTA_PRINTER_ENCODING");
+    setEnvironment("SERMOTA_PRINTER1_ENCODING", c.forDevice);
+    setEnvironment("SERMOTA_PRINTER_ENCODING", c.forAll);
     Out_Describe(ReportKind{});
     Out_Begin();
     Out_Line(line);
     Out_End();
-    unsetenv("SERMOTA_PRINTER1_ENCODING");
-    unsetenv("SERMOTA_PRINTER_ENCODING");
+    setEnvironment("SERMOTA_PRINTER1_ENCODING", nullptr);
+    setEnvironment("SERMOTA_PRINTER_ENCODING", nullptr);
     const std::string expected = (c.utf8 ? cp437ToUtf8(line) : line) + "\n\r\f";
     EXPECT_EQ(printed(), expected);
   }
@@ -215,8 +215,17 @@ TEST_F(PrinterTest, ReportDeviceLeftOpenByAnInterruptionIsReopenedCleanly) {
   EXPECT_EQ(printed(), "y\n\r\f");
 }
 
-// The host side: commands run without a shell.
-class PrinterPortTest : public OutputTest {};
+// The host side: commands run without a shell (on Windows the same is
+// tested with a command of the test build).
+class PrinterPortTest : public OutputTest {
+ protected:
+  void SetUp() override {
+    OutputTest::SetUp();
+#ifdef _WIN32
+    GTEST_SKIP() << "tee and true are POSIX commands";
+#endif
+  }
+};
 
 TEST_F(PrinterPortTest, CommandReceivesTheBytesOnItsStandardInput) {
   const std::string path = tempDir() + "/tee-out.txt";
@@ -347,10 +356,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(OutputTest, PrinterSetupTellsAUTF8Printer) {
   Port_SetDestinationOverride("|lp -d bureau");
   for (const bool utf8 : {false, true}) {
-    if (utf8) setenv("SERMOTA_PRINTER_ENCODING", "utf-8", 1);
+    if (utf8) setEnvironment("SERMOTA_PRINTER_ENCODING", "utf-8");
     addKeys("<Enter><Enter>");
     ASSERT_TRUE(Printer_Setup());
-    unsetenv("SERMOTA_PRINTER_ENCODING");
+    setEnvironment("SERMOTA_PRINTER_ENCODING", nullptr);
     const std::string said = "Destination : |lp -d bureau" + std::string(utf8 ? " (UTF-8)" : "");
     EXPECT_EQ(screenRow(12).find(said), 10u) << screenRow(12);
   }

@@ -107,6 +107,8 @@ TEST(KeyScript, ScriptedRunsStreamTheirScreensAndKeepNone) {
   const fs::path file = fs::temp_directory_path() / ("sermota-screens-" + std::to_string(::getpid()) + ".txt");
   for (const bool asked : {true, false}) {
     SCOPED_TRACE(asked ? "SERMOTA_SCREENS given" : "no screens file");
+    // The backend of the last round lets its file go first (Windows removes no open file).
+    Platform_SetBackend(std::make_unique<HeadlessBackend>());
     fs::remove(file);
     resetVideoState();
     HeadlessOutputs outputs;
@@ -136,6 +138,7 @@ TEST(KeyScript, ScriptedRunsStreamTheirScreensAndKeepNone) {
       EXPECT_NE(all.find("page 999"), std::string::npos);
     }
   }
+  Platform_SetBackend(std::make_unique<HeadlessBackend>());
   fs::remove(file);
 }
 

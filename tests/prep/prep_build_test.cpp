@@ -207,6 +207,9 @@ TEST(PrepBuild, UsageAndMissingFilesFailWithStatusTwo) {
 // What stands where a source file is expected says why it cannot be read,
 // at once: a FIFO would leave the tool waiting for a writer.
 TEST(PrepBuild, SourcesThatAreNoFilesSayWhy) {
+#ifdef _WIN32
+  GTEST_SKIP() << "named pipes as files and symbolic links are POSIX's";
+#else
   struct Case {
     const char* name;
     const char* file;
@@ -249,10 +252,14 @@ TEST(PrepBuild, SourcesThatAreNoFilesSayWhy) {
   std::string err;
   EXPECT_EQ(run({"import", dir.base("SOURCE.TXT"), dir.base("CIBLE.TXT")}, nullptr, &err), prepExitFailure);
   EXPECT_NE(err.find("c'est un tube nommé"), std::string::npos) << err;
+#endif
 }
 
 // A folder the tool may not write into: the build says so, and why.
 TEST(PrepBuild, ReadOnlyFolderSaysWhyNothingCanBeCreated) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a read-only folder takes new files on Windows";
+#else
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   ScratchDir dir;
   copyMini(dir);
@@ -262,6 +269,7 @@ TEST(PrepBuild, ReadOnlyFolderSaysWhyNothingCanBeCreated) {
   fs::permissions(dir.path(), fs::perms::owner_all);
   EXPECT_NE(err.find("impossible de créer"), std::string::npos) << err;
   EXPECT_NE(err.find(": permission refusée"), std::string::npos) << err;
+#endif
 }
 
 TEST(PrepBuild, IndexByVisibleForm) {
@@ -475,6 +483,39 @@ TEST(PrepBuild, SeveralReadersGiveTheFilesOfOne) {
   EXPECT_EQ(run({"build", dir.base("GEN"), "--threads", "9"}, nullptr, &err9), prepExitFaults);
   EXPECT_EQ(err9, err1);
   EXPECT_NE(err1.find("annotation sans « / »"), std::string::npos) << err1;
+}
+
+// A segment that starts with words of the part in force before it and then
+// names that part again (or goes back to it) gives the part the pages of its
+// words in text order: the table of contents and every index are those of
+// one reader. Each line is a segment of its own with 31 readers.
+TEST(PrepBuild, SeveralReadersKeepThePagesOfAPartSeenBeforeItsTag) {
+  struct Case {
+    const char* name;
+    std::string tlm;
+  };
+  const Case cases[] = {
+      {"the part named again",
+       "<Epg=1><Liv=1>Arma{arma/202323}.\r\n"
+       "Virum{vir/202113}.<Liv=1><Epg=2>Cano{cano/1300101111}.\r\n"
+       "<Liv=2><Epg=3>Troiae{troia/201114}.\r\n"},
+      {"back to the part after another",
+       "<Epg=1><Liv=1>Arma{arma/202323}.\r\n"
+       "Virum{vir/202113}.<Liv=2><Epg=2>Cano{cano/1300101111}.<Liv=1><Epg=3>Troiae{troia/201114}.\r\n"},
+  };
+  const char* const extensions[] = {"ALP", "MOT", "HIE", "FCO", "H1", "H2", "STA", "PAG", "TAB"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    writeBytes(dir.path() / "PARTS.TLM", c.tlm);
+    writeBytes(dir.path() / "PARTS.PAR", "Premier livre/Livre I/Liv=1\r\nSecond livre/Livre II/Liv=2\r\n");
+    std::map<std::string, std::string> one;
+    ASSERT_EQ(run({"build", dir.base("PARTS"), "--threads", "1"}), prepExitOk);
+    for (const char* e : extensions) one[e] = readBytes(dir.path() / (std::string("PARTS.") + e));
+    fs::remove(dir.path() / "PARTS.TAB");
+    ASSERT_EQ(run({"build", dir.base("PARTS"), "--threads", "31"}), prepExitOk);
+    for (const char* e : extensions) EXPECT_EQ(readBytes(dir.path() / (std::string("PARTS.") + e)), one[e]) << e;
+  }
 }
 
 // Positioning with the page tables, as the program does it, lands on the

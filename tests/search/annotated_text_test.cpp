@@ -15,6 +15,7 @@
 #include "output/report.h"
 #include "output/viewer.h"
 #include "platform/codepage.h"
+#include "platform/printer_port.h"
 #include "search/annotated_text.h"
 #include "search/search_driver.h"
 #include "shell/program_state.h"
@@ -242,9 +243,10 @@ TEST_F(AnnotatedTextTest, ReferenceLineReplacesTheCurrentLineInFrameColour) {
   ASSERT_NE(line->next, nullptr);  // the next line has been started
 
   // Print mode: the line under construction, between selection 1's marks.
-  const std::string printed = std::filesystem::temp_directory_path() / ("sermota-ref-" + std::to_string(::getpid()));
+  const std::string printed =
+      (std::filesystem::temp_directory_path() / ("sermota-ref-" + std::to_string(::getpid()))).string();
   std::filesystem::remove(printed);
-  ::setenv("SERMOTA_PRINTER1", printed.c_str(), 1);
+  Port_SetDestinationOverride(printed);
   ASSERT_TRUE(Printer_Open(1));
   printerState().selectionMarks[1] = {"<<", ">>"};
   s.printMode = true;
@@ -254,7 +256,7 @@ TEST_F(AnnotatedTextTest, ReferenceLineReplacesTheCurrentLineInFrameColour) {
   applyNamedTag("Erf", "0000");
   buildReference();
   Printer_Close();
-  ::unsetenv("SERMOTA_PRINTER1");
+  Port_SetDestinationOverride("");
   std::ostringstream bytesRead;
   bytesRead << std::ifstream(printed, std::ios::binary).rdbuf();
   const std::string bytes = bytesRead.str();

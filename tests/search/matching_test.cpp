@@ -183,6 +183,27 @@ TEST_F(MatchingTest, WordListComparesTheKeyExactlyAndAllCriteriaMustHold) {
   EXPECT_FALSE(selectionAccepts(Selection{}, "Roma", "211211"));
 }
 
+TEST_F(MatchingTest, WordListFoldsUAndVIAndJOnBothSides) {
+  Selection& sel = tick(1, criterionWords);
+  sel.words[1] = "divido";
+  sel.words[2] = "Iuppiter";
+  sel.wordCount = 2;
+  struct Case {
+    const char* key;
+    bool accepted;
+  };
+  const std::vector<Case> cases = {
+      {"diuido", true}, {"divido", true}, {"diuidi", false}, {"Juppiter", true}, {"Iuppiter", true},
+      {"IUPPITER", false},  // case still counts
+      {"juppiter", false}, {"diuid", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(selectionAccepts(sel, c.key, "1"), c.accepted) << c.key;
+  sel.words[1] = "uiuo";  // the list written with u finds the key written with v
+  EXPECT_TRUE(selectionAccepts(sel, "vivo", "1"));
+  sel.words[1] = "diu*";  // a prefix folds too
+  EXPECT_TRUE(selectionAccepts(sel, "divido", "1"));
+}
+
 // A list word ending with "*" stands for every key that begins with what
 // precedes it; the star alone, or inside a word, is an ordinary character.
 TEST_F(MatchingTest, WordListPrefixWithAStar) {

@@ -455,7 +455,7 @@ TEST_F(SearchDriverTest, LeavingBeforeTheSearch) {
     EXPECT_FALSE(searchDriver().textOpen);
     EXPECT_TRUE(pieces().empty());
   }
-  EXPECT_NE(waits().back().find("CORP.TLM est introuvable."), std::string::npos) << waits().back();
+  EXPECT_NE(screenWords(waits().back()).find("CORP.TLM est introuvable."), std::string::npos) << waits().back();
 }
 
 // Entry 2: the whole text with page lines, part headings and the hits in colour.
@@ -683,7 +683,10 @@ TEST_F(SearchDriverTest, ExportKeyWritesTheConcordanceOfTheWholeSearch) {
   // The message box said where, over the first page, whose key bar offers F8.
   const std::size_t said = waitShowing("Résultats exportés dans");
   ASSERT_TRUE(said > 0 && said < waits().size());
-  EXPECT_NE(waits()[said].find("CORP-contextes-20261225-1430.csv"), std::string::npos) << waits()[said];
+  // The box may break the name anywhere, as a long directory (Windows) puts it.
+  std::string box = screenWords(waits()[said]);
+  std::erase(box, ' ');
+  EXPECT_NE(box.find("CORP-contextes-20261225-1430.csv"), std::string::npos) << waits()[said];
   EXPECT_NE(waits()[said - 1].find("F8 EXPORT    F3 MENU"), std::string::npos) << waits()[said - 1];
   EXPECT_NE(waits()[said - 1].find("1 - Livre premier page 1 ligne 1"), std::string::npos);
   EXPECT_EQ(waits()[said - 1].find("Livre second"), std::string::npos);

@@ -318,6 +318,7 @@ TEST_F(WordListTest, FailedWriteKeepsTheOldList) {
     writeList("vetus\r\nverba\r\n");
     const fs::path temporary = listPath("LISTE1A.$$$");
     const bool folder = std::string(c.message) != "Erreur d'écriture.";
+    if (!folder) SERMOTA_NEEDS_FILE_SIZE_LIMIT();
     if (folder) fs::create_directory(temporary);
     const std::string keys = "OO<Down><Down>novus<Enter>O";
     addKeys(keys + "<Esc>");

@@ -135,3 +135,35 @@ TEST_F(CatalogueTest, DamagedCataloguesReadAndShowSafely) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CatalogueTest, BaseNamesTheProgramCannotUseAreNamedByTheirLine) {
+  writeFile("CESAR.TLM", "");
+  writeFile("LIVIUS.tlm", "");
+  writeFile("CATAL.DAT",
+            "CESAR\r\nCésar\r\nCESARBELLUM\r\nTrop long\r\nSUB\\X\r\nChemin\r\nABSENT\r\nSans texte\r\nLIVIUS\r\n"
+            "Tite-Live\r\nA/B\r\nBarre\r\n");
+  readCatalogue();
+  const std::vector<CatalogueFault> faults = catalogueLineFaults();
+  struct Expected {
+    int entry;
+    std::string message;
+  };
+  const std::vector<Expected> expected = {
+      {2, "La ligne 3 de CATAL.DAT, « CESARBELLUM », n'est pas un nom de corpus : il a plus de 8 caractères."},
+      {3, "La ligne 5 de CATAL.DAT, « SUB\\X », n'est pas un nom de corpus : il contient un séparateur de chemin."},
+      {4, "La ligne 7 de CATAL.DAT nomme le corpus « ABSENT », dont le texte ABSENT.TLM n'est pas à côté du "
+          "programme."},
+      {6, "La ligne 11 de CATAL.DAT, « A/B », n'est pas un nom de corpus : il contient un séparateur de chemin."},
+  };
+  ASSERT_EQ(faults.size(), expected.size());
+  for (std::size_t i = 0; i < faults.size(); ++i) {
+    EXPECT_EQ(faults[i].entry, expected[i].entry);
+    EXPECT_EQ(faults[i].message, cp437(expected[i].message + " Ce corpus n'est pas proposé."));
+  }
+  writeFile("CATAL.DAT", "CESAR\r\nCésar\r\nLIVIUS\r\nTite-Live\r\n");
+  EXPECT_TRUE(catalogueLineFaults().empty());
+}
+
+}  // namespace

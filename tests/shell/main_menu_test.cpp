@@ -8,6 +8,7 @@
 #include "corpus/data_dir_fixture.h"
 #include "corpus/file_access.h"
 #include "platform/codepage.h"
+#include "platform/startup.h"
 #include "platform/text_screen.h"
 #include "shell/entries.h"
 #include "shell/main_loop.h"
@@ -160,19 +161,22 @@ class StartDirectoryTest : public DataDirTest {
 TEST_F(StartDirectoryTest, NamesFilesOfTheCurrentDirectoryInTheProgramsCodePage) {
   namespace fs = std::filesystem;
   // French users keep their work in folders named with accents.
-  const fs::path folder = fs::path(dir_) / "Élèves de 3e";
+  const fs::path folder = fs::path(dir_) / fs::path(u8"Élèves de 3e");
   fs::create_directory(folder);
   fs::current_path(folder);
   const std::string start = startDirectory();
-  EXPECT_EQ(start, cp437(folder.string()) + "/");
+  const std::u8string utf8 = folder.u8string();
+  EXPECT_EQ(start, cp437(std::string(utf8.begin(), utf8.end())) + hostPathSeparator);
   // A word list named from it lands in that folder.
   FileHandle handle = 0;
   ASSERT_TRUE(File_CreateText(start + "LISTE1A.DAT", handle));
   EXPECT_TRUE(File_Close(handle));
   EXPECT_TRUE(fs::exists(folder / "LISTE1A.DAT"));
 
-  fs::current_path("/");
-  EXPECT_EQ(startDirectory(), "/");
+  // The root: its separator is not doubled.
+  fs::current_path(folder.root_path());
+  const std::u8string root = folder.root_path().u8string();
+  EXPECT_EQ(startDirectory(), std::string(root.begin(), root.end()));
 }
 
 }  // namespace

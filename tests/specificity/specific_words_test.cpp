@@ -447,7 +447,7 @@ TEST_F(SpecificWordsTest, RefusalsOfTheEntry) {
     Spec_Menu();
     EXPECT_EQ(keysLeft(), 0u);
     const bool shown = std::any_of(screens().begin(), screens().end(),
-                                   [&](const std::string& s) { return s.find(c.message) != std::string::npos; });
+                                   [&](const std::string& s) { return screenWords(s).find(c.message) != std::string::npos; });
     EXPECT_TRUE(shown) << c.message;
     // Nothing left for the main loop to report a second time.
     EXPECT_TRUE(programState().opOk);

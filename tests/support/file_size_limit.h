@@ -2,6 +2,23 @@
 // write past the limit fails as on a full disk (EFBIG, the signal ignored).
 #pragma once
 
+#ifdef _WIN32
+// Windows has no limit of the file size for a process: the tests that need
+// one to fail a write say so and are skipped; the others go on unlimited.
+#include <gtest/gtest.h>
+
+using rlim_t = unsigned long long;
+inline constexpr rlim_t RLIM_INFINITY = ~0ull;
+#define SERMOTA_NEEDS_FILE_SIZE_LIMIT() GTEST_SKIP() << "no file size limit on Windows"
+
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t) {}
+};
+
+#else
+#define SERMOTA_NEEDS_FILE_SIZE_LIMIT() static_cast<void>(0)
+
 #include <csignal>
 
 #include <sys/resource.h>
@@ -26,3 +43,4 @@ class FileSizeLimit {
   rlimit saved_{};
   void (*previous_)(int) = nullptr;
 };
+#endif

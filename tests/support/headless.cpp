@@ -69,6 +69,24 @@ std::size_t keysLeft() { return running ? running->keysLeft() : 0; }
   return screenRowsAre(1, rows);
 }
 
+std::string screenWords(const std::string& screen) {
+  std::string out;
+  bool blank = true;
+  for (std::size_t i = 0; i < screen.size();) {
+    const std::size_t at = i;
+    const char32_t cp = decodeUtf8(screen, i);
+    // Blanks, line ends and the box-drawing block (U+2500-U+257F) separate words.
+    if (cp == U' ' || cp == U'\n' || (cp >= 0x2500 && cp <= 0x257F)) {
+      blank = true;
+      continue;
+    }
+    if (blank && !out.empty()) out += ' ';
+    blank = false;
+    out.append(screen, at, i - at);
+  }
+  return out;
+}
+
 std::string screenRow(int row) { return trimRight(Screen_RowText(row - 1)); }
 
 std::uint8_t attrAt(int col, int row) { return videoCell(0, col - 1, row - 1).attr; }

@@ -30,6 +30,11 @@ class Row {
   std::vector<char32_t> cells_;
 };
 
+// The words of a screen dump (UTF-8) in reading order, one blank between
+// them, frame characters dropped: a message is found in it whatever row its
+// box broke it at.
+std::string screenWords(const std::string& screen);
+
 // s written n times.
 std::string repeat(std::string_view s, int n);
 

@@ -317,7 +317,13 @@ class WindowMisuseTest : public UiTest {
     return line;
   }
   // Named after the process: ctest runs the cases of this suite side by side.
+  // On Windows the death test's child is a new process that runs the whole
+  // executable alone: there the name is the suite's.
+#ifdef _WIN32
+  const std::string stem = ::testing::TempDir() + "sermota_misuse";
+#else
   const std::string stem = ::testing::TempDir() + "sermota_misuse_" + std::to_string(::getpid());
+#endif
   const std::string screenFile = stem + "_screen.txt";
   const std::string attrsFile = stem + "_attrs.txt";
 };

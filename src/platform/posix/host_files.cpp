@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/codepage.h"
+#include "platform/host_names.h"
 #include "platform/startup.h"
 
 namespace {
@@ -67,31 +68,6 @@ bool attach(int fd, HostAccess access, std::uint8_t& handle) {
   return fail(EMFILE);
 }
 
-// Capital without accent of a code-page-437 character, for comparing names.
-std::uint8_t nameKey(std::uint8_t c) {
-  if (c >= 'a' && c <= 'z') return static_cast<std::uint8_t>(c - 'a' + 'A');
-  switch (c) {
-    case 0x83: case 0x84: case 0x85: case 0x86: case 0x8E: case 0x8F: case 0xA0: return 'A';
-    case 0x80: case 0x87: return 'C';
-    case 0x82: case 0x88: case 0x89: case 0x8A: case 0x90: return 'E';
-    case 0x8B: case 0x8C: case 0x8D: case 0xA1: return 'I';
-    case 0x93: case 0x94: case 0x95: case 0x99: case 0xA2: return 'O';
-    case 0x81: case 0x96: case 0x97: case 0x9A: case 0xA3: return 'U';
-    case 0x98: return 'Y';
-    case 0xA4: case 0xA5: return 'N';
-    default: return c;
-  }
-}
-
-bool sameName(std::string_view cp437A, std::string_view cp437B) {
-  if (cp437A.size() != cp437B.size()) return false;
-  for (std::size_t i = 0; i < cp437A.size(); ++i) {
-    if (nameKey(static_cast<std::uint8_t>(cp437A[i])) != nameKey(static_cast<std::uint8_t>(cp437B[i])))
-      return false;
-  }
-  return true;
-}
-
 bool pathExists(const std::string& path) {
   struct stat st{};
   return ::lstat(path.c_str(), &st) == 0;
@@ -108,7 +84,7 @@ bool findInDirectory(const std::string& dir, const std::string& component, std::
   while (const dirent* entry = ::readdir(d)) {
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
-    if (sameName(cp437(name), wanted) && (!any || name < found)) {
+    if (sameHostName(cp437(name), wanted) && (!any || name < found)) {
       found = name;
       any = true;
     }
@@ -132,30 +108,7 @@ std::string Host_ResolveName(std::string_view name) {
   std::replace(path.begin(), path.end(), '\\', '/');
   if (path.empty() || pathExists(path)) return path;
 
-  std::string resolved;
-  std::size_t start = 0;
-  if (path[0] == '/') {
-    resolved.push_back('/');
-    start = 1;
-  }
-  bool searching = true;  // once a component is missing in every case, the rest is too
-  while (start <= path.size()) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string::npos) end = path.size();
-    const std::string component = path.substr(start, end - start);
-    if (!component.empty()) {
-      std::string actual = component;
-      if (searching && component != "." && component != ".." && !pathExists(resolved + component)) {
-        std::string found;
-        if (findInDirectory(resolved, component, found)) actual = found;
-        else searching = false;
-      }
-      resolved += actual;
-      if (end < path.size()) resolved += '/';
-    }
-    start = end + 1;
-  }
-  return resolved;
+  return resolveHostPath(path, path[0] == '/' ? 1 : 0, '/', HostDirectoryLookup{pathExists, findInDirectory});
 }
 
 namespace {

@@ -85,19 +85,6 @@ std::string variable(const std::string& name) {
   return value != nullptr ? std::string(value) : std::string();
 }
 
-// The words of a command line, split on blanks; no quoting, no expansion.
-std::vector<std::string> words(std::string_view command) {
-  std::vector<std::string> out;
-  std::size_t i = 0;
-  while (i < command.size()) {
-    while (i < command.size() && (command[i] == ' ' || command[i] == '\t')) ++i;
-    const std::size_t start = i;
-    while (i < command.size() && command[i] != ' ' && command[i] != '\t') ++i;
-    if (i > start) out.emplace_back(command.substr(start, i - start));
-  }
-  return out;
-}
-
 // A command that has ended makes writes fail with EPIPE instead of killing
 // the program: SIGPIPE stays blocked while the device is open.
 void blockBrokenPipe() {
@@ -118,7 +105,7 @@ void restoreSignals() {
 }
 
 bool openCommand(std::string_view command) {
-  const std::vector<std::string> argv = words(command);
+  const std::vector<std::string> argv = Port_CommandWords(command);
   if (argv.empty()) return fail(ENOENT);
   int ends[2];
   if (pipe(ends) != 0) return fail(errno);

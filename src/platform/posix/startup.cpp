@@ -1,8 +1,6 @@
 #include "platform/startup.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include <unistd.h>
@@ -22,29 +20,8 @@ std::string envOr(const char* name) {
 
 bool Platform_Start(int argc, char** argv, std::string& error) {
   arguments.assign(argv, argv + argc);
-  const std::string keysFile = envOr("SERMOTA_KEYS");
-  if (!keysFile.empty()) {
-    std::ifstream in(keysFile, std::ios::binary);
-    if (!in) {
-      error = "Impossible de lire le fichier de touches " + keysFile;
-      return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<KeyEvent> keys;
-    if (!parseKeyScript(text.str(), keys, error)) {
-      error = keysFile + " : " + error;
-      return false;
-    }
-    // Screens go to SERMOTA_SCREENS as they come; nothing of them is kept.
-    HeadlessOutputs outputs{.screenFile = envOr("SERMOTA_SCREEN"),
-                            .attrsFile = envOr("SERMOTA_ATTRS"),
-                            .screensFile = envOr("SERMOTA_SCREENS"),
-                            .keepScreens = false,
-                            .framesDir = envOr("SERMOTA_FRAMES")};
-    Platform_SetBackend(std::make_unique<HeadlessBackend>(std::move(keys), std::move(outputs)));
-    return true;
-  }
+  bool ok = true;
+  if (Headless_StartFromEnvironment(envOr, ok, error)) return ok;
   auto terminal = makeTerminalBackend(error);
   if (!terminal) return false;
   Platform_SetBackend(std::move(terminal));
