@@ -43,13 +43,13 @@ const std::string ablative = pick(1, 8) + pick(1, 6) + pick(6, 8) + pick(8, 13);
 std::string wordList(const std::string& word) { return pick(1, 2) + word + "<Enter>N" + pick(2, 13); }
 const std::string noMoreSelections = pick(1, 1);
 
-void describeSelections(std::string_view spec) {
+void describeSelections(std::string_view selectionText) {
   SelectionState& state = selectionState();
   int s = 0;
-  while (!spec.empty() && s < maxSelections) {
-    const std::size_t lineEnd = spec.find('\n');
-    std::string_view line = spec.substr(0, lineEnd);
-    spec = lineEnd == std::string_view::npos ? std::string_view{} : spec.substr(lineEnd + 1);
+  while (!selectionText.empty() && s < maxSelections) {
+    const std::size_t lineEnd = selectionText.find('\n');
+    std::string_view line = selectionText.substr(0, lineEnd);
+    selectionText = lineEnd == std::string_view::npos ? std::string_view{} : selectionText.substr(lineEnd + 1);
     Selection& sel = state.selections[static_cast<std::size_t>(++s)];
     while (!line.empty()) {
       const std::size_t blank = line.find(' ');
@@ -74,8 +74,8 @@ void describeSelections(std::string_view spec) {
   state.selectionCount = s;
 }
 
-void runEngine(std::string_view spec, std::string_view text) {
-  describeSelections(spec);
+void runEngine(std::string_view selectionText, std::string_view text) {
+  describeSelections(selectionText);
   resetMachine();
   resetMatching();
   MachineState& m = machineState();
@@ -135,17 +135,17 @@ std::string typedWord(std::string_view piece) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto pieces = fuzzPieces(data, size, 3);
-  const std::string_view spec = pieces[0];
-  const int mode = spec.empty() ? 0 : static_cast<std::uint8_t>(spec[0]) % 4;
+  const std::string_view selectionText = pieces[0];
+  const int mode = selectionText.empty() ? 0 : static_cast<std::uint8_t>(selectionText[0]) % 4;
   std::string keys;
   switch (mode) {
     case 1: keys = "O" + ablative + noMoreSelections; break;
-    case 2: keys = "O" + wordList(typedWord(spec.substr(1, spec.find('\n') - 1))) + ablative + noMoreSelections + "O"; break;
+    case 2: keys = "O" + wordList(typedWord(selectionText.substr(1, selectionText.find('\n') - 1))) + ablative + noMoreSelections + "O"; break;
     case 3: keys = "N2<Enter>40<Enter>" + ablative + noMoreSelections; break;
     default: break;
   }
-  const std::size_t lineEnd = spec.find('\n');
-  if (mode != 0 && lineEnd != std::string_view::npos) keys += fuzzViewerKeys(spec.substr(lineEnd + 1));
+  const std::size_t lineEnd = selectionText.find('\n');
+  if (mode != 0 && lineEnd != std::string_view::npos) keys += fuzzViewerKeys(selectionText.substr(lineEnd + 1));
   fuzzStartProgram(fuzzKeysThenLeave(keys, 200));
   fuzzWrite("CORP.TLM", pieces[1]);
   fuzzWrite("CORP.PAR", pieces[2]);
@@ -153,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   readPartTable();
   s.opOk = true;
   if (mode == 0) {
-    runEngine(spec.empty() ? spec : spec.substr(1), pieces[1]);
+    runEngine(selectionText.empty() ? selectionText : selectionText.substr(1), pieces[1]);
     return 0;
   }
   s.menuChoice = static_cast<std::uint8_t>(mode == 1 ? 2 : 3);

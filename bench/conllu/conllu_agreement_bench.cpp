@@ -1,5 +1,5 @@
 // Agreement of the annotations that `sermota-prep conllu` writes with the
-// features of their sources, over every treebank of ../shared/data.
+// features of their sources, over every treebank of the reference folder (SERMOTA_REFERENCE_DATA).
 //
 // Usage: bench_conllu_agreement [--details N] [DATA_DIR]
 //
