@@ -192,6 +192,16 @@ bool readConlluInput(const std::string& path, std::string& out, std::string& err
   return readRaw(path, out, error, limit);
 }
 
+bool conlluInputReadable(std::string_view path) {
+#ifndef SERMOTA_HAVE_ZLIB
+  if (endsWith(path, ".gz")) return false;
+#endif
+#ifndef SERMOTA_HAVE_LZMA
+  if (endsWith(path, ".xz")) return false;
+#endif
+  return true;
+}
+
 std::string_view conlluFeature(std::string_view column, std::string_view name) {
   std::size_t at = 0;
   while (at < column.size()) {

@@ -16,6 +16,10 @@
 bool readConlluInput(const std::string& path, std::string& out, std::string& error,
                      std::uint64_t limit = std::uint64_t{1} << 32);
 
+// Whether this build reads `path` at all: a compressed name needs the
+// library of its format, which a cross build may lack.
+bool conlluInputReadable(std::string_view path);
+
 // One syntactic word (a line whose ID is a whole number). The views point
 // into the text given to parseConllu.
 struct ConlluWord {

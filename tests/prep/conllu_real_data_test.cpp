@@ -46,7 +46,7 @@ TEST(ConlluRealData, EachFileBecomesAPartWithAllItsWords) {
   for (const auto& set : sets) {
     std::vector<std::string> files;
     for (const auto& f : set)
-      if (prep_test::fs::exists(sharedData / f)) files.push_back((sharedData / f).string());
+      if (prep_test::fs::exists(sharedData / f) && conlluInputReadable(f)) files.push_back((sharedData / f).string());
     if (files.size() != set.size()) continue;
     ran = true;
     SCOPED_TRACE(set[0]);
@@ -61,7 +61,7 @@ TEST(ConlluRealData, EachFileBecomesAPartWithAllItsWords) {
     ASSERT_EQ(counts.size(), files.size());
     for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(counts[i], sourceWords(files[i])) << files[i];
   }
-  if (!ran) GTEST_SKIP() << "no treebank in " << sharedData.string();
+  if (!ran) GTEST_SKIP() << "no treebank this build reads in " << sharedData.string();
 }
 
 }  // namespace
