@@ -13,7 +13,7 @@ BENCH_PACKAGES := ripgrep time
 
 # The cross compiler (posix threads: std::thread for the preparation tool)
 # and GoogleTest's sources for the Windows tests; Wine to run them.
-WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix googletest
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix googletest libz-mingw-w64-dev
 WINE_PACKAGES := wine wine64
 WINDOWS_BUILD := build-windows
 

@@ -175,9 +175,22 @@ bool Port_Close() {
   bool ok = CloseHandle(port.handle) != 0;
   port.handle = INVALID_HANDLE_VALUE;
   if (port.child != nullptr) {
-    WaitForSingleObject(port.child, INFINITE);
+    // The command is waited for as long as the hook allows, then stopped.
+    const auto start = static_cast<std::int64_t>(GetTickCount64());
+    bool ended = false;
+    for (;;) {
+      if (WaitForSingleObject(port.child, waitStep) == WAIT_OBJECT_0) {
+        ended = true;
+        break;
+      }
+      if (!keepWaiting(static_cast<std::int64_t>(GetTickCount64()) - start)) break;
+    }
+    if (!ended) {
+      TerminateProcess(port.child, 1);
+      WaitForSingleObject(port.child, 5000);
+    }
     DWORD status = 1;
-    ok = GetExitCodeProcess(port.child, &status) && ok && status == 0;
+    ok = ended && GetExitCodeProcess(port.child, &status) && ok && status == 0;
     CloseHandle(port.child);
     port.child = nullptr;
   }

@@ -105,9 +105,10 @@ bool waitAQuarterSecond(std::int64_t waited) {
 }
 
 TEST_F(WindowsPrinter, ACommandThatDoesNotReadIsWaitedForAsTheHookSays) {
-  // The command reads nothing for a second and a half: once the pipe is full, the
-  // writes wait, asking the hook, which gives up after a quarter of a second.
-  Port_SetDestinationOverride(command(dir_ + "\\c.prn 0 --hold 1500"));
+  // The command reads nothing for a long time: once the pipe is full, the
+  // writes wait, asking the hook, which gives up after a quarter of a second;
+  // the close waits as long, then stops the command.
+  Port_SetDestinationOverride(command(dir_ + "\\c.prn 0 --hold 20000"));
   Port_SetWaitHook(waitAQuarterSecond);
   hookCalls = 0;
   ASSERT_TRUE(Port_Open(1, dir_ + "\\LPT1.txt"));
@@ -116,8 +117,10 @@ TEST_F(WindowsPrinter, ACommandThatDoesNotReadIsWaitedForAsTheHookSays) {
   for (int i = 0; i < 1 << 20 && !refused; ++i) refused = !Port_WriteByte('z');
   EXPECT_TRUE(refused);
   EXPECT_GE(hookCalls, 2);
-  EXPECT_LT(GetTickCount() - start, 1400u);  // given up before the command reads
-  Port_Close();
+  hookCalls = 0;
+  EXPECT_FALSE(Port_Close());
+  EXPECT_GE(hookCalls, 2);
+  EXPECT_LT(GetTickCount() - start, 15000u);  // given up long before the command reads
 }
 
 }  // namespace
