@@ -191,11 +191,15 @@ inline constexpr std::array<bool, 256> plainTextStops = [] {
 // The first index at or after from (0-based) of text[0, count) whose byte is
 // a stop; count when there is none.
 inline std::int64_t nextPlainTextStop(const std::uint8_t* text, std::int64_t from, std::int64_t count) {
+#ifdef SERMOTA_BYTE_SEARCH_SSE2
+  return findFirstOf<'<', '{', '\n', '!', '.', ':', '?', '|', 0xA8, 0xAD>(text, from, count);
+#else
   while (from + 4 <= count && !(plainTextStops[text[from]] || plainTextStops[text[from + 1]] ||
                                 plainTextStops[text[from + 2]] || plainTextStops[text[from + 3]]))
     from += 4;
   while (from < count && !plainTextStops[text[from]]) ++from;
   return from;
+#endif
 }
 
 // A tag "<name=value>" read in place: the name up to the first "=", the value

@@ -10,6 +10,11 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define SERMOTA_BYTE_SEARCH_SSE2 1
+#endif
+
 // A set of code-page-437 characters.
 using CharSet = std::bitset<256>;
 // The ten digits.
@@ -68,8 +73,9 @@ bool isClosingPunct(std::uint8_t ch);
 // What splits plain text into visible words: a space, FFh or closing punctuation.
 bool isWordBreak(std::uint8_t ch);
 
-// Byte searches over a buffer, eight bytes at a time where the machine is
-// little-endian (a byte equal to b is a zero byte of the word xor b).
+// Byte searches over a buffer: sixteen bytes at a time with SSE2, else
+// eight at a time where the machine is little-endian (a byte equal to b is a
+// zero byte of the word xor b).
 //
 // The first index at or after from (0-based) of text[0, count) whose byte is
 // one of Bytes; count when there is none. The lowest flagged byte of
@@ -77,6 +83,15 @@ bool isWordBreak(std::uint8_t ch);
 // bytes above a true zero).
 template <std::uint8_t... Bytes>
 inline std::int64_t findFirstOf(const std::uint8_t* text, std::int64_t from, std::int64_t count) {
+#ifdef SERMOTA_BYTE_SEARCH_SSE2
+  for (; from + 16 <= count; from += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from));
+    __m128i found = _mm_setzero_si128();
+    ((found = _mm_or_si128(found, _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(Bytes))))), ...);
+    const auto bits = static_cast<unsigned>(_mm_movemask_epi8(found));
+    if (bits != 0) return from + std::countr_zero(bits);
+  }
+#endif
   if constexpr (std::endian::native == std::endian::little) {
     constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
     for (; from + 8 <= count; from += 8) {

@@ -238,7 +238,7 @@ std::vector<Step> runInPlace(std::string_view text, ScanState* last = nullptr) {
 // reading in place gives the steps of the byte-by-byte scanner, and leaves
 // it in the same state at the end.
 TEST(AnnotatedScanner, ReadingInPlaceStepsAsTheScanner) {
-  const std::string alphabet[] = {"a", "b", " ", "\r\n", "{", "{{", "}", "}}", "/", "<", ">", "=", ".", "^", "?",
+  const std::string alphabet[] = {"a", "b", " ", "\r\n", "{", "{{", "}", "}}", "/", "<", ">", "=", ".", "^", "?", "!", ":",
                                   "|", "\xA8", "\xAD", "\xE0", "\xE1", "_", "@1", "Epg", "<Elg=3>", "x{k/1A}",
                                   "w{{k/2@-1}", "v{k/2}}", std::string(300, 'k')};
   std::mt19937 random(7);
