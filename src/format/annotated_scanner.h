@@ -246,6 +246,39 @@ inline bool readAnnotationAt(const std::uint8_t* text, std::int64_t count, std::
   const std::int64_t keyStart = i;
   std::int64_t keyEnd = -1;
   a.braceInKey = false;
+#ifdef SERMOTA_BYTE_SEARCH_SSE2
+  // Most annotations end within 32 bytes: the key's end and the closing
+  // brace are found in one look at them.
+  if (i + 32 <= count) {
+    const auto marks = [&](std::int64_t from, std::uint64_t& keyEnds, std::uint64_t& braces) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from));
+      const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('/')),
+                                        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(altKeyEnd1))),
+                                                     _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(altKeyEnd2)))));
+      keyEnds = static_cast<unsigned>(_mm_movemask_epi8(ends));
+      braces = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('}'))));
+    };
+    std::uint64_t ends0, braces0, ends1, braces1;
+    marks(i, ends0, braces0);
+    marks(i + 16, ends1, braces1);
+    const std::uint64_t ends = ends0 | ends1 << 16, braces = braces0 | braces1 << 16;
+    if (ends != 0) {
+      const int k = std::countr_zero(ends);
+      const std::uint64_t after = braces >> (k + 1);
+      if ((braces & ((std::uint64_t{1} << k) - 1)) == 0 && after != 0) {
+        keyEnd = text[i + k] == '/' ? i + k : i + k + 1;  // 0xE0 or 0xE1 stays in the key
+        const std::int64_t analysisStart = i + k + 1;
+        const std::int64_t close = analysisStart + std::countr_zero(after);
+        a.key = std::string_view(begin + keyStart, static_cast<std::size_t>(keyEnd - keyStart)).substr(0, maxAnnotation);
+        a.analysis = std::string_view(begin + analysisStart, static_cast<std::size_t>(close - analysisStart));
+        a.last = close;
+        a.closesGroup = close + 1 < count && text[close + 1] == '}';
+        if (a.closesGroup) ++a.last;
+        return true;
+      }
+    }
+  }
+#endif
   while (keyEnd < 0) {
     i = findFirstOf<'/', '}', altKeyEnd1, altKeyEnd2>(text, i, count);
     if (i == count) return false;
