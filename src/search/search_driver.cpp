@@ -29,8 +29,6 @@ SearchDriverState driver;
 constexpr int pageDisplayEntry = 2;
 // Digits of the page fields: pages run from 1 to 1000.
 constexpr int pageFieldLength = 4;
-// The last page of "the whole corpus": no page tag is beyond it.
-constexpr std::int32_t noLastPage = std::numeric_limits<std::int32_t>::max();
 // A visible word whose end would pass this column starts a new display line.
 constexpr std::int64_t lastTextColumn = 75;
 
@@ -456,7 +454,7 @@ void askPageRange() {
   if (s.backToMenu) return;
   if (whole) {
     // Every page, however many the corpus has.
-    range.lastPage = noLastPage;
+    range.lastPage = wholeCorpusLastPage;
     return;
   }
   Tab_Show();
