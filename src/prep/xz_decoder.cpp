@@ -1,8 +1,10 @@
 #include "xz_decoder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -183,11 +185,25 @@ struct LzmaState {
   std::uint32_t rep0 = 0, rep1 = 0, rep2 = 0, rep3 = 0;
 };
 
+template <typename T>
+void fillProbs(T& a) {
+  if constexpr (std::is_array_v<T>) {
+    for (auto& item : a) fillProbs(item);
+  } else {
+    a = static_cast<Prob>(probInit);
+  }
+}
+
+void fillProbs(LengthProbs& l) {
+  fillProbs(l.choice), fillProbs(l.choice2), fillProbs(l.low), fillProbs(l.mid), fillProbs(l.high);
+}
+
 void resetLzmaState(LzmaState& s) {
-  Prob* first = &s.probs.isMatch[0][0];
-  const std::size_t literals = std::size_t{0x300} << (s.lc + s.lp);
-  const std::size_t count = static_cast<std::size_t>(&s.probs.literal[0] - first) + literals;
-  for (std::size_t i = 0; i < count; ++i) first[i] = static_cast<Prob>(probInit);
+  LzmaProbs& p = s.probs;
+  fillProbs(p.isMatch), fillProbs(p.isRep), fillProbs(p.isRepG0), fillProbs(p.isRepG1), fillProbs(p.isRepG2);
+  fillProbs(p.isRep0Long), fillProbs(p.distSlot), fillProbs(p.distSpecial), fillProbs(p.align);
+  fillProbs(p.matchLength), fillProbs(p.repLength);
+  std::fill_n(p.literal, std::size_t{0x300} << (s.lc + s.lp), static_cast<Prob>(probInit));
   s.state = 0;
   s.rep0 = s.rep1 = s.rep2 = s.rep3 = 0;
 }
