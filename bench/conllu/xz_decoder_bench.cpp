@@ -3,8 +3,6 @@
 // largest file and for all of them, and the ratio of the two times.
 //
 // Usage: bench_xz_decoder [DATA_DIR]
-#include <lzma.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,40 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "prep/liblzma_reference.h"
 #include "xz_decoder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& p) {
-  std::string bytes(static_cast<std::size_t>(fs::file_size(p)), '\0');
-  std::FILE* f = std::fopen(p.string().c_str(), "rb");
-  if (!f) return {};
-  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-  std::fclose(f);
-  return bytes;
-}
-
-bool liblzmaDecode(const std::string& packed, std::string& out) {
-  lzma_stream z = LZMA_STREAM_INIT;
-  if (lzma_stream_decoder(&z, UINT64_MAX, LZMA_CONCATENATED) != LZMA_OK) return false;
-  out.assign(packed.size() * 12 + 4096, '\0');
-  z.next_in = reinterpret_cast<const std::uint8_t*>(packed.data());
-  z.avail_in = packed.size();
-  z.next_out = reinterpret_cast<std::uint8_t*>(out.data());
-  z.avail_out = out.size();
-  lzma_ret rc;
-  while ((rc = lzma_code(&z, LZMA_FINISH)) == LZMA_OK || (rc == LZMA_BUF_ERROR && z.avail_out == 0)) {
-    const std::size_t done = out.size() - z.avail_out;
-    out.resize(out.size() * 2);
-    z.next_out = reinterpret_cast<std::uint8_t*>(out.data()) + done;
-    z.avail_out = out.size() - done;
-  }
-  out.resize(out.size() - z.avail_out);
-  lzma_end(&z);
-  return rc == LZMA_STREAM_END;
-}
+using xz_reference::liblzmaDecode;
+using xz_reference::readFile;
 
 // Seconds of the best of three runs of decoding every file with `decode`.
 template <typename Decode>

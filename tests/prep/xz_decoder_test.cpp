@@ -16,7 +16,7 @@
 #include <vector>
 
 #ifdef SERMOTA_HAVE_LZMA
-#include <lzma.h>
+#include "prep/liblzma_reference.h"
 #endif
 
 namespace {
@@ -181,39 +181,13 @@ TEST(XzDecoder, ALargeDictionaryClaimCostsNoMemory) {
   EXPECT_LT(d.out.capacity(), std::size_t{1} << 22);
 }
 
-const fs::path referenceData = fs::path(SERMOTA_REFERENCE_DATA);
-
-std::string readFile(const fs::path& p) {
-  std::string bytes(static_cast<std::size_t>(fs::file_size(p)), '\0');
-  std::FILE* f = std::fopen(p.string().c_str(), "rb");
-  if (!f) return {};
-  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-  std::fclose(f);
-  return bytes;
-}
-
 #ifdef SERMOTA_HAVE_LZMA
 
+const fs::path referenceData = fs::path(SERMOTA_REFERENCE_DATA);
+
 std::string liblzmaDecode(const std::string& packed) {
-  lzma_stream z = LZMA_STREAM_INIT;
-  EXPECT_EQ(lzma_stream_decoder(&z, UINT64_MAX, LZMA_CONCATENATED), LZMA_OK);
-  std::string out(packed.size() * 12 + 4096, '\0');
-  z.next_in = reinterpret_cast<const std::uint8_t*>(packed.data());
-  z.avail_in = packed.size();
-  z.next_out = reinterpret_cast<std::uint8_t*>(out.data());
-  z.avail_out = out.size();
-  while (true) {
-    const lzma_ret rc = lzma_code(&z, LZMA_FINISH);
-    if (rc == LZMA_STREAM_END) break;
-    EXPECT_TRUE(rc == LZMA_OK || rc == LZMA_BUF_ERROR) << rc;
-    if (rc != LZMA_OK && rc != LZMA_BUF_ERROR) break;
-    const std::size_t done = out.size() - z.avail_out;
-    out.resize(out.size() * 2);
-    z.next_out = reinterpret_cast<std::uint8_t*>(out.data()) + done;
-    z.avail_out = out.size() - done;
-  }
-  out.resize(out.size() - z.avail_out);
-  lzma_end(&z);
+  std::string out;
+  EXPECT_TRUE(xz_reference::liblzmaDecode(packed, out));
   return out;
 }
 
@@ -384,7 +358,7 @@ TEST(XzDecoderAgainstLiblzma, DecodesTheReferenceTreebanksAsLiblzma) {
   std::chrono::duration<double> ours{}, theirs{};
   for (std::size_t i = 0; i < files.size(); i += (i == 0 ? 1 : 20)) {
     SCOPED_TRACE(files[i].string());
-    const std::string packed = readFile(files[i]);
+    const std::string packed = xz_reference::readFile(files[i]);
     const auto t0 = std::chrono::steady_clock::now();
     const Decoded d = decode(packed);
     const auto t1 = std::chrono::steady_clock::now();
