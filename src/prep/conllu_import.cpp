@@ -20,13 +20,11 @@ namespace fs = std::filesystem;
 const char* const conlluUsageText =
     "  conllu [OPTIONS] DOSSIER/BASE FICHIER...\n"
     "                       fait un corpus du programme de fichiers CoNLL-U ou CoNLL-U Plus\n"
-#if defined(SERMOTA_HAVE_ZLIB) && defined(SERMOTA_HAVE_LZMA)
+#if defined(SERMOTA_HAVE_ZLIB)
     "                       (.gz et .xz lus directement, « - » pour l'entrée standard) :\n"
-#elif defined(SERMOTA_HAVE_ZLIB)
-    "                       (.gz lus directement, .xz à décompresser avant, « - » pour\n"
-    "                       l'entrée standard) :\n"
 #else
-    "                       (.gz et .xz à décompresser avant, « - » pour l'entrée standard) :\n"
+    "                       (.xz lus directement, .gz à décompresser avant, « - » pour\n"
+    "                       l'entrée standard) :\n"
 #endif
     "                       écrit BASE.TLM, BASE.PAR et BASE.TAB puis, comme build, tous les\n"
     "                       index et tables ; tout est écrit sous des noms provisoires puis\n"

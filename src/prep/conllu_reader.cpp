@@ -1,5 +1,7 @@
 #include "conllu_reader.h"
 
+#include "xz_decoder.h"
+
 #ifdef SERMOTA_HAVE_LZMA
 #include <lzma.h>
 #endif
@@ -133,8 +135,11 @@ bool unxz(const std::string& packed, std::string& out, const std::string& path, 
   return true;
 }
 #else
-bool unxz(const std::string&, std::string&, const std::string& path, std::string& error, std::uint64_t) {
-  error = path + " : cette version de sermota-prep ne lit pas les fichiers .xz (décompressez-le)";
+bool unxz(const std::string& packed, std::string& out, const std::string& path, std::string& error,
+          std::uint64_t limit) {
+  std::string why;
+  if (xzDecode(packed, out, why, limit)) return true;
+  error = path + why;
   return false;
 }
 #endif
@@ -192,12 +197,9 @@ bool readConlluInput(const std::string& path, std::string& out, std::string& err
   return readRaw(path, out, error, limit);
 }
 
-bool conlluInputReadable(std::string_view path) {
+bool conlluInputReadable([[maybe_unused]] std::string_view path) {
 #ifndef SERMOTA_HAVE_ZLIB
   if (endsWith(path, ".gz")) return false;
-#endif
-#ifndef SERMOTA_HAVE_LZMA
-  if (endsWith(path, ".xz")) return false;
 #endif
   return true;
 }

@@ -10,14 +10,15 @@
 #include "prep_fault.h"
 
 // The whole decompressed bytes of `path`: "-" is the standard input, a name
-// ending in ".gz" is read through zlib, ".xz" through liblzma. False with a
+// ending in ".gz" is read through zlib, ".xz" through liblzma (or, in a build
+// without it, through xzDecode). False with a
 // French message on failure (missing file, corrupt stream, more than `limit`
 // bytes once decompressed).
 bool readConlluInput(const std::string& path, std::string& out, std::string& error,
                      std::uint64_t limit = std::uint64_t{1} << 32);
 
-// Whether this build reads `path` at all: a compressed name needs the
-// library of its format, which a cross build may lack.
+// Whether this build reads `path` at all: a ".gz" name needs zlib, which a
+// cross build may lack.
 bool conlluInputReadable(std::string_view path);
 
 // One syntactic word (a line whose ID is a whole number). The views point
