@@ -135,7 +135,8 @@ void chooseCorpus() {
 void readPartTable() {
   ProgramState& s = programState();
   const std::string name = corpusFileName("PAR");
-  if (!File_Exists(name)) {
+  s.partTableMissing = !File_Exists(name);
+  if (s.partTableMissing) {
     s.opOk = false;
     return;
   }

@@ -31,5 +31,5 @@ bool dropFaultyCorpora();
 void chooseCorpus();
 // Reads the part table of the chosen corpus: one part per non-empty line,
 // "name/label/key=value", at most 12. A missing file leaves the table as it
-// was and opOk false, without a message.
+// was, opOk false and partTableMissing set, without a message.
 void readPartTable();
