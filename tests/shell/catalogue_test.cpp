@@ -184,7 +184,8 @@ std::string messageShown(const std::string& screen) {
 }
 
 // Blank lines name no corpus: those that end the file are left out without a
-// word (so is the empty line a file of 512 bytes gives last), a blank line in
+// word (so are the empty lines a file of 512 bytes, or an end-of-file mark
+// after the last line, give last), a blank line in
 // place of a base name is said as such, and a catalogue that names no corpus
 // at all says so.
 TEST_F(CatalogueTest, BlankLinesNameNoCorpus) {
@@ -201,6 +202,7 @@ TEST_F(CatalogueTest, BlankLinesNameNoCorpus) {
   const std::vector<Case> cases = {
       {"blank lines at the end", cp437("CESAR\r\nCésar\r\n\r\n\r\n\r\n"), {"CESAR"}, ""},
       {"a file of 512 bytes", full, {"CESAR", "LIVIUS"}, ""},
+      {"an end-of-file mark after the last line", cp437("CESAR\r\nCésar\r\n\x1A"), {"CESAR"}, ""},
       {"a blank line for a base name", cp437("CESAR\r\nCésar\r\n\r\nSans nom\r\nLIVIUS\r\nTite-Live\r\n"),
        {"CESAR", "LIVIUS"},
        "La ligne 3 de CATAL.DAT est vide, à la place du nom du corpus « Sans nom ». Ce corpus n'est pas proposé."},
