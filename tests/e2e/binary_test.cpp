@@ -191,7 +191,8 @@ TEST_F(BinaryTest, CorpusWithoutItsPartFileNamesItInItsEntries) {
   for (const std::string& screen : r.screens) {
     if (contains(screen, "║ Traitement impossible")) {
       ++messages;
-      EXPECT_TRUE(contains(screen, "DEUX.PAR est introuvable.")) << screen;
+      // The message is cut into lines where the folder's name makes it.
+      EXPECT_TRUE(contains(screen, "/DEUX.PAR") && contains(screen, "introuvable.")) << screen;
     }
     EXPECT_FALSE(contains(screen, "Fichier non trouvé.")) << screen;
   }
