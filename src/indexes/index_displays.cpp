@@ -118,8 +118,15 @@ void endByHand() {
 // empty row after full lines) and, the data being used up, ends the report.
 void endOfPass() {
   ProgramState& s = state();
-  if (!reportState().reportDone || s.backToMenu) return;
-  if (!listingEnded()) rowsOut(1);
+  ReportState& r = reportState();
+  if (!r.reportDone || s.backToMenu) return;
+  if (!listingEnded()) {
+    // Bytes after the last "*" (a final line end, a record cut short) kept
+    // the last line from ending the report: on a page written over the one
+    // before, the row below it still shows that page.
+    if (!s.printMode && r.cellNo == 0 && r.lineOnPage <= s.pageLength) clearRows(r.lineOnPage, s.pageLength);
+    rowsOut(1);
+  }
   // stopRequested still set: the viewer neither ended nor moved the listing.
   if (s.stopRequested && !listingEnded()) endByHand();
 }

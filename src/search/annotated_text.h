@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,8 @@ struct PageRange {
   std::int32_t firstPage = 1;
   std::int32_t lastPage = 1000;
 };
+// The last page of "the whole corpus": no page tag is beyond it.
+inline constexpr std::int32_t wholeCorpusLastPage = std::numeric_limits<std::int32_t>::max();
 PageRange& pageRange();
 void resetPageRange();
 

@@ -3,6 +3,7 @@
 #include "search/search_driver.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -29,8 +30,6 @@ SearchDriverState driver;
 constexpr int pageDisplayEntry = 2;
 // Digits of the page fields: pages run from 1 to 1000.
 constexpr int pageFieldLength = 4;
-// The last page of "the whole corpus": no page tag is beyond it.
-constexpr std::int32_t noLastPage = std::numeric_limits<std::int32_t>::max();
 // A visible word whose end would pass this column starts a new display line.
 constexpr std::int64_t lastTextColumn = 75;
 
@@ -278,10 +277,37 @@ class SentenceWalk {
     if (searchCapture().on && !searchCapture().contextNoted) Capture_Context();
   }
 
+  // The reference counts the line ends and tags before the sentence's first
+  // visible text, and the tags after it up to the sentence end (as the scan
+  // applied them), but not the line ends among those: a line tag in the
+  // sentence gives its own line, not that line plus the line ends before
+  // the sentence. The walk then goes on from the state it had.
   void writeReference() {
     if (!referencePending_ || programState().backToMenu) return;
     referencePending_ = false;
+    ReferenceState& reference = referenceState();
+    MachineState& machine = machineState();
+    const ReferenceState walked = reference;
+    const MachineState walkMachine = machine;
+    const std::uint8_t* text = blockReader().textBuffer.data();
+    if (pos_ < to_ && std::memchr(text + pos_, '<', static_cast<std::size_t>(to_ - pos_)) != nullptr) {
+      ScannerState later;
+      for (std::int64_t at = pos_ + 1; at <= to_;) {
+        if (scanStepAt(later, text, to_, at, false) != ScanEvent::tagComplete) continue;
+        machine.tagName = later.tagName.view();
+        machine.tagValue = later.tagValue.view();
+        applyWalkTag();
+        later.tagName.clear();
+        later.tagValue.clear();
+      }
+    }
     buildReference();
+    // An export notes the context as its reference gives it.
+    if (searchCapture().on && !searchCapture().contextNoted) Capture_Context();
+    const std::int32_t hits = reference.hitNumber;
+    reference = walked;
+    reference.hitNumber = hits;
+    machine = walkMachine;
   }
 
   const bool writing_;
@@ -456,7 +482,7 @@ void askPageRange() {
   if (s.backToMenu) return;
   if (whole) {
     // Every page, however many the corpus has.
-    range.lastPage = noLastPage;
+    range.lastPage = wholeCorpusLastPage;
     return;
   }
   Tab_Show();

@@ -335,7 +335,7 @@ bool exportKind(const Options& o, ExportTable& table) {
       Pag_Load();
       s.sentenceCut = true;
       pageRange().firstPage = o.pages ? o.pages->first : 1;
-      pageRange().lastPage = o.pages ? o.pages->second : 1000;
+      pageRange().lastPage = o.pages ? o.pages->second : wholeCorpusLastPage;
       ok = Search_ExportFromStart(table);
       break;
     }

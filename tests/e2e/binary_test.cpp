@@ -478,6 +478,22 @@ TEST_F(BinaryTest, CommandLineRefusalsAndHelp) {
   }
 }
 
+// Without --pages the export reads the whole corpus, pages beyond 1000 too.
+TEST_F(BinaryTest, CommandLineExportReadsTheWholeCorpus) {
+  const fs::path program = installBinary();
+  writeAll(dir_ / "CATAL.DAT", "LONG\r\nUn long corpus\r\n");
+  writeAll(dir_ / "LONG.PAR", "Livre un/Un/Liv=1\r\n");
+  writeAll(dir_ / "LONG.TLM", "<Liv=1><Erf=2011><Epg=1>Rosam{rosa/201213} amat{amo/1100103111}.\r\n"
+                              "<Epg=1000>Rosam{rosa/201213} dat{do/1100103111}.\r\n"
+                              "<Epg=2500>Rosam{rosa/201213} habeo{habeo/1200101111}.\r\n");
+  const std::string cmd = "cd '" + dir_.string() + "' && '" + program.string() +
+                          "' --export contextes --mots rosa LONG > out.csv 2> err.txt";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << readAll(dir_ / "err.txt");
+  const CsvDocument doc = readCsv(readAll(dir_ / "out.csv"));
+  ASSERT_EQ(doc.records.size(), 4u);
+  EXPECT_EQ(doc.records[3][2], "2500");
+}
+
 // The concordance of the contexts holds one row per highlighted word with
 // the reference the screen shows above its sentence.
 TEST_F(BinaryTest, ExportedContextsCarryTheReferencesOfTheScreen) {

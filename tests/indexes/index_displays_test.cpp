@@ -150,6 +150,29 @@ TEST_F(IndexTest, AlphabeticalIndexFromATypedWord) {
   EXPECT_TRUE(programState().backToMenu);
 }
 
+// The alphabetical index writes each page over the one before; a file with
+// bytes after its last "*" ends on its last page without a word of the page
+// before left under the last line.
+TEST_F(IndexTest, LastPageOfTheAlphabeticalIndexKeepsNothingOfThePageBefore) {
+  setParts({{"Premier livre", "Livre I", "Liv=1"}, {"Second livre", "Livre II", "Liv=2"}});
+  std::string records;
+  for (int i = 1; i <= 20; ++i) records += "w" + std::to_string(100 + i) + " 1/0/*";
+  struct Case {
+    const char* name;
+    const char* after;
+  };
+  for (const Case& c : {Case{"nothing", ""}, Case{"a final line end", "\r\n"}, Case{"a record cut short", "w121 1/"}}) {
+    SCOPED_TRACE(c.name);
+    startHeadless();
+    resetReport();
+    resetViewer();
+    drawWorkFrame();
+    writeFile("CORP.ALP", records + c.after);
+    runEntry(4, Index_Alphabetical, "O<F2><F3>");
+    EXPECT_EQ(shownLines(5), (Rows{fullLine("w119", {1, 0, 1}), fullLine("w120", {1, 0, 1}), endOfExtract}));
+  }
+}
+
 TEST_F(IndexTest, AlphabeticalIndexOfAOnePartCorpusInThreeColumns) {
   setParts({{"Tout", "Tout", "P=1"}});
   writeFile("CORP.ALP", "alpha 3/*beta 1/*gamma 12/*res+publica 2/*");

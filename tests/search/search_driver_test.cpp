@@ -1026,4 +1026,42 @@ TEST_F(SearchDriverTest, TitleLeftOpenDoesNotReachTheNextSearch) {
   EXPECT_TRUE(zoneRowsAre(3, {"1 -   page 1", "     Puer rosam amat.", ""}));
 }
 
+// A reference counts the line ends before its sentence's first word, and
+// the tags of the whole sentence, but not the line ends among them: a line or
+// page tag after the first word gives its own line. The next sentence, on the
+// same text line, gets the same reference, on the screen as in the export.
+TEST_F(SearchDriverTest, ReferenceCountsTheLineEndsBeforeTheSentenceAndTheTagsInIt) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> before;  // the text lines before "Dux ... videt."
+    const char* tag;                  // after "Dux"
+    const char* page;                 // of that sentence and of the next one
+    const char* line;
+  };
+  const Case cases[] = {
+      {"line ends alone", {"", ""}, "", "1", "3"},
+      {"line tag before the first word", {"", "<Elg=7>"}, "", "1", "7"},
+      {"line tag after the first word", {"", ""}, "<Elg=20>", "1", "20"},
+      {"page tag after the first word", {""}, "<Epg=2>", "2", "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    freshRun();
+    std::vector<std::string> text = {"<Epg=1><Erf=0011><PARS=I>Puer{puer/202111} rosam{rosa/201213} amat{amo/1100103111}."};
+    text.insert(text.end(), c.before.begin(), c.before.end());
+    text.back() += std::string("Dux{dux/203111} ") + c.tag +
+                   "rosam{rosa/201213} videt{video/1200103111}. Vir{vir/202111} rosam{rosa/201213}.";
+    writeText(text);
+    run(3, "O" + wordList("rosa") + noMoreSelections + "<F8><Esc><F3>");
+    const std::string reference = std::string("page ") + c.page + " ligne " + c.line;
+    EXPECT_TRUE(zoneRowsAre(5, {"2 -  " + reference, "     Dux rosam videt.", "3 -  " + reference, "     Vir rosam."}));
+    const CsvDocument doc = exported(exportState().lastFile);
+    ASSERT_EQ(doc.records.size(), 4u);
+    for (std::size_t r : {2u, 3u}) {
+      EXPECT_EQ(doc.records[r][2], c.page);
+      EXPECT_EQ(doc.records[r][3], c.line);
+    }
+  }
+}
+
 }  // namespace

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -475,5 +477,63 @@ TEST_F(SpecificWordsTest, ExportOfThePartListsKeepsTheirOrderAndTheWholeProbabil
   };
   EXPECT_EQ(table.rows, expected);
 }
+
+// The lists of the bundled corpora, read through the block reader and with
+// the file cut into two blocks at every byte, against the record parser fed
+// every byte of the same HIE file and the probabilities ordered as reals,
+// for every part and both signs.
+class BundledHieTest : public DataDirTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BundledHieTest, ListsReadInPlaceAgreeWithTheRecordParser) {
+  const char* dir = std::getenv("SERMOTA_BUILD_DIR");
+  const std::string hieName = std::string(dir == nullptr ? "" : dir) + "/" + GetParam() + ".HIE";
+  if (dir == nullptr || !std::filesystem::exists(hieName)) GTEST_SKIP() << hieName << " absent";
+  const std::string hie = readFileBytes(hieName);
+  programState().partColumnWidth = 4;
+  std::int32_t parts = 0;
+  std::size_t kept = 0;
+  for (int part = 1; part == 1 || part <= parts; ++part) {
+    for (const char sign : {'+', '-'}) {
+      struct Kept {
+        double probability;
+        std::string line;
+      };
+      std::vector<Kept> reference;
+      IndexParser parser;
+      IndexParser_Start(parser, 4);
+      for (const char c : hie) {
+        if (!IndexParser_Feed(parser, static_cast<std::uint8_t>(c))) continue;
+        const IndexRecord& r = parser.record;
+        parts = std::max(parts, r.fieldCount);
+        if (part > r.fieldCount) continue;
+        const std::string mark(r.mark[static_cast<std::size_t>(part)].view());
+        if (mark.empty() || mark[0] != sign) continue;
+        SpecificWord w;
+        ASSERT_TRUE(parseMarkProbability(mark.substr(1), w.probability)) << mark;
+        w.word = r.word.view();
+        w.total = r.total;
+        w.partFrequency = r.partFreq[static_cast<std::size_t>(part)];
+        reference.push_back({std::strtod(mark.c_str() + 1, nullptr), specificWordLine(w)});
+      }
+      std::stable_sort(reference.begin(), reference.end(),
+                       [](const Kept& a, const Kept& b) { return a.probability < b.probability; });
+      std::vector<std::string> want;
+      for (const Kept& k : reference) want.push_back(k.line);
+      std::vector<SpecificWord> words;
+      ASSERT_TRUE(Spec_ReadPartWords(hieName, part, sign, words));
+      std::vector<std::string> got;
+      for (const SpecificWord& w : words) got.push_back(specificWordLine(w));
+      EXPECT_EQ(got, want) << GetParam() << " part " << part << " sign " << sign;
+      for (std::size_t cut = 0; cut <= hie.size(); ++cut)
+        ASSERT_EQ(listOf(hie, part, sign, cut), want) << GetParam() << " part " << part << " sign " << sign
+                                                      << " cut at " << cut;
+      kept += want.size();
+    }
+  }
+  EXPECT_GT(parts, 1);
+  EXPECT_GT(kept, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpora, BundledHieTest, ::testing::Values("CATILINA", "TEXTELAT"));
 
 }  // namespace
