@@ -61,12 +61,21 @@ std::vector<CatalogueFault> catalogueLineFaults() {
   const std::string name = s.dataDir.str() + "CATAL.DAT";
   LineReader reader;
   if (!File_OpenText(name, reader)) return faults;
-  std::string line;
+  std::string line, title;
   for (int entry = 1; entry <= maxCorpora && !reader.atEnd; ++entry) {
     if (!File_ReadLine(reader, line)) break;
+    title.clear();
+    const bool lastLine = reader.atEnd || !File_ReadLine(reader, title);
     const std::string number = std::to_string(2 * entry - 1);
     std::string why;
-    if (line.size() > 8) {
+    if (line.empty() && title.empty()) {
+      // Blank lines name nothing: the blank lines that end a file, or the
+      // empty line the reader gives after a file that fills its last buffer.
+      faults.push_back({entry, std::string()});
+    } else if (line.empty()) {
+      why = cp437("La ligne ") + number + cp437(" de CATAL.DAT est vide, à la place du nom du corpus « ") + title +
+            cp437(" ».");
+    } else if (line.size() > 8) {
       why = cp437("La ligne ") + number + cp437(" de CATAL.DAT, « ") + line +
             cp437(" », n'est pas un nom de corpus : il a plus de 8 caractères.");
     } else if (line.find_first_of("/\\:") != std::string::npos) {
@@ -77,7 +86,7 @@ std::vector<CatalogueFault> catalogueLineFaults() {
             line + cp437(".TLM n'est pas à côté du programme.");
     }
     if (!why.empty()) faults.push_back({entry, why + cp437(" Ce corpus n'est pas proposé.")});
-    if (reader.atEnd || !File_ReadLine(reader, line)) break;  // its title
+    if (lastLine) break;
   }
   File_Close(reader.handle);
   return faults;
@@ -87,7 +96,12 @@ bool dropFaultyCorpora() {
   ProgramState& s = programState();
   const std::vector<CatalogueFault> faults = catalogueLineFaults();
   if (faults.empty()) return true;
-  for (const CatalogueFault& f : faults) messageBox(f.message);
+  bool shown = false;
+  for (const CatalogueFault& f : faults) {
+    if (f.message.empty()) continue;
+    messageBox(f.message);
+    shown = true;
+  }
   int kept = 0;
   std::size_t next = 0;
   for (int i = 1; i <= s.corpusCount; ++i) {
@@ -99,6 +113,7 @@ bool dropFaultyCorpora() {
   }
   for (int i = kept + 1; i <= maxCorpora; ++i) s.catalogue[i] = CatalogueEntry{};
   s.corpusCount = static_cast<std::uint8_t>(kept);
+  if (kept == 0 && !shown) messageBox(cp437("Le fichier CATAL.DAT ne nomme aucun corpus."));
   s.backToMenu = false;
   return kept > 0;
 }
@@ -135,7 +150,8 @@ void chooseCorpus() {
 void readPartTable() {
   ProgramState& s = programState();
   const std::string name = corpusFileName("PAR");
-  if (!File_Exists(name)) {
+  s.partTableMissing = !File_Exists(name);
+  if (s.partTableMissing) {
     s.opOk = false;
     return;
   }

@@ -1,5 +1,6 @@
 #include "shell/entries.h"
 
+#include "corpus/file_access.h"
 #include "corpus/index_set_check.h"
 #include "indexes/frequency_table.h"
 #include "indexes/index_displays.h"
@@ -25,9 +26,18 @@ void runMenuEntry(int menuChoice) {
     printerEntry();
     return;
   }
-  // Entries 2 to 10 read the text and the files built from it: a set that
-  // mixes two builds, or no longer matches its text, is refused.
-  if (menuChoice >= 2 && menuChoice <= 10 && !Corpus_IndexSetSound()) return;
+  if (menuChoice >= 2 && menuChoice <= 10) {
+    // Entries 2 to 10 work on the parts of the corpus: without its part file
+    // they would take the parts of the corpus chosen before it.
+    if (s.partTableMissing) {
+      File_ReportMissing(corpusFileName("PAR"));
+      programState().opOk = true;  // the failure has been shown
+      return;
+    }
+    // They read the text and the files built from it: a set that mixes two
+    // builds, or no longer matches its text, is refused.
+    if (!Corpus_IndexSetSound()) return;
+  }
   switch (menuChoice) {
     case 1: showInformations(); break;
     case 2:

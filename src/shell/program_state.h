@@ -64,6 +64,7 @@ struct ProgramState {
   std::array<PartEntry, maxParts + 1> partTable{};  // indexed from 1
   BString<5> partKey;
   std::int32_t partColumnWidth = 52;
+  bool partTableMissing = false;  // the chosen corpus has no part file
 
   // Paths and names.
   BString<12> programName;

@@ -176,6 +176,29 @@ TEST_F(BinaryTest, ChangingCorpusSwitchesTheHeaderTitle) {
   EXPECT_TRUE(contains(headers.back(), "Premier corpus"));
 }
 
+
+// A corpus whose part file is missing is not worked on with the parts of the
+// corpus chosen before it: its entries name the missing file, once.
+TEST_F(BinaryTest, CorpusWithoutItsPartFileNamesItInItsEntries) {
+  const fs::path bin = installBinary();
+  writeCatalogue("CATAL.DAT", {{"UN", "Premier corpus"}, {"DEUX", "Second corpus"}});
+  fs::remove(dir_ / "DEUX.PAR");
+  // The first corpus, back to the corpus choice, the second one, then the
+  // frequency table (line 9), the message left with Esc, and the exit line.
+  const Outcome r = run(bin, pick(1, 1) + pick(1, 11) + pick(1, 2) + pick(11, 9) + "<Esc>" + pick(9, 13));
+  EXPECT_EQ(r.status, 0);
+  int messages = 0;
+  for (const std::string& screen : r.screens) {
+    if (contains(screen, "║ Traitement impossible")) {
+      ++messages;
+      // The message is cut into lines where the folder's name makes it.
+      EXPECT_TRUE(contains(screen, "/DEUX.PAR") && contains(screen, "introuvable.")) << screen;
+    }
+    EXPECT_FALSE(contains(screen, "Fichier non trouvé.")) << screen;
+  }
+  EXPECT_EQ(messages, 1);
+  EXPECT_TRUE(contains(r.screens.back(), "►         Quitter le programme"));
+}
 // Installed in a folder far deeper than any DOS name: the program finds its
 // catalogue and the corpus files beside it, and reads their part tables.
 TEST_F(BinaryTest, RunsFromAFolderOfAnyDepth) {

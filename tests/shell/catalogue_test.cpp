@@ -2,6 +2,7 @@
 // fields cut to their widths.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,63 @@ TEST_F(CatalogueTest, BaseNamesTheProgramCannotUseAreNamedByTheirLine) {
   }
   writeFile("CATAL.DAT", "CESAR\r\nCésar\r\nLIVIUS\r\nTite-Live\r\n");
   EXPECT_TRUE(catalogueLineFaults().empty());
+}
+
+// The text of the message box on a screen: its lines joined again.
+std::string messageShown(const std::string& screen) {
+  std::istringstream rows(screen);
+  std::string row, text;
+  for (int n = 1; std::getline(rows, row); ++n) {
+    const std::string bar = "║";
+    const std::size_t left = row.find(bar), right = row.rfind(bar);
+    if (n < 14 || left == std::string::npos || right == left) continue;
+    std::string line = row.substr(left + bar.size() + 1, right - left - bar.size() - 1);
+    line.erase(line.find_last_not_of(' ') + 1);
+    if (line.empty()) break;
+    text += (text.empty() ? "" : " ") + line;
+  }
+  return text;
+}
+
+// Blank lines name no corpus: those that end the file are left out without a
+// word (so are the empty lines a file of 512 bytes, or an end-of-file mark
+// after the last line, give last), a blank line in
+// place of a base name is said as such, and a catalogue that names no corpus
+// at all says so.
+TEST_F(CatalogueTest, BlankLinesNameNoCorpus) {
+  writeFile("CESAR.TLM", "");
+  writeFile("LIVIUS.TLM", "");
+  std::string full = "CESAR\r\nCesar\r\nLIVIUS\r\nTite-Live";
+  full += std::string(510 - full.size(), ' ') + "\r\n";
+  struct Case {
+    const char* name;
+    std::string file;
+    std::vector<std::string> kept;
+    std::string message;  // the one message shown, if any
+  };
+  const std::vector<Case> cases = {
+      {"blank lines at the end", cp437("CESAR\r\nCésar\r\n\r\n\r\n\r\n"), {"CESAR"}, ""},
+      {"a file of 512 bytes", full, {"CESAR", "LIVIUS"}, ""},
+      {"an end-of-file mark after the last line", cp437("CESAR\r\nCésar\r\n\x1A"), {"CESAR"}, ""},
+      {"a blank line for a base name", cp437("CESAR\r\nCésar\r\n\r\nSans nom\r\nLIVIUS\r\nTite-Live\r\n"),
+       {"CESAR", "LIVIUS"},
+       "La ligne 3 de CATAL.DAT est vide, à la place du nom du corpus « Sans nom ». Ce corpus n'est pas proposé."},
+      {"an empty catalogue", "", {}, "Le fichier CATAL.DAT ne nomme aucun corpus."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& backend = startHeadless("<Esc>");
+    writeFile("CATAL.DAT", c.file);
+    readCatalogue();
+    EXPECT_EQ(dropFaultyCorpora(), !c.kept.empty());
+    std::vector<std::string> kept;
+    for (int i = 1; i <= programState().corpusCount; ++i) kept.push_back(programState().catalogue[i].baseName.str());
+    EXPECT_EQ(kept, c.kept);
+    ASSERT_EQ(backend.waitScreens().size(), c.message.empty() ? 0u : 1u);
+    if (!c.message.empty()) {
+      EXPECT_EQ(messageShown(backend.waitScreens()[0]), c.message);
+    }
+  }
 }
 
 }  // namespace
