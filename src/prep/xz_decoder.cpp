@@ -26,31 +26,21 @@ unsigned be16(const std::uint8_t* p) { return unsigned{p[0]} << 8 | unsigned{p[1
 // ---------------------------------------------------------------- checks
 
 // Both CRCs are taken eight bytes at a time through eight tables.
-struct Crc32Tables {
-  std::uint32_t t[8][256];
-  Crc32Tables() {
-    for (std::uint32_t i = 0; i < 256; ++i) {
-      std::uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+template <typename Word, Word Polynomial>
+struct CrcTables {
+  Word t[8][256];
+  CrcTables() {
+    for (Word i = 0; i < 256; ++i) {
+      Word c = i;
+      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (Polynomial & (Word{0} - (c & 1u)));
       t[0][i] = c;
     }
     for (int s = 1; s < 8; ++s)
       for (int i = 0; i < 256; ++i) t[s][i] = (t[s - 1][i] >> 8) ^ t[0][t[s - 1][i] & 0xFF];
   }
 };
-
-struct Crc64Tables {
-  std::uint64_t t[8][256];
-  Crc64Tables() {
-    for (std::uint64_t i = 0; i < 256; ++i) {
-      std::uint64_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xC96C5795D7870F42ull & (0ull - (c & 1u)));
-      t[0][i] = c;
-    }
-    for (int s = 1; s < 8; ++s)
-      for (int i = 0; i < 256; ++i) t[s][i] = (t[s - 1][i] >> 8) ^ t[0][t[s - 1][i] & 0xFF];
-  }
-};
+using Crc32Tables = CrcTables<std::uint32_t, 0xEDB88320u>;
+using Crc64Tables = CrcTables<std::uint64_t, 0xC96C5795D7870F42ull>;
 
 std::uint32_t crc32(const std::uint8_t* p, std::size_t n) {
   static const Crc32Tables tables;
