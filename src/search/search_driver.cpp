@@ -160,7 +160,7 @@ class SentenceWalk {
     ++wordCounter_;
     if (searchCapture().on) {
       MachineState& machine = machineState();
-      Capture_Word(wordCounter_, machine.key.view(), machine.analysis.view());
+      Capture_Word(wordCounter_, machine.key.view(), machine.analysis.view(), driver.plainWord.empty());
       machine.key.clear();
       machine.analysis.clear();
     }

@@ -37,7 +37,14 @@ void reach(std::int32_t k) {
   if (capture.keys.size() < n) {
     capture.keys.resize(n);
     capture.analyses.resize(n);
+    capture.noted.resize(n);
   }
+}
+
+// Selection s accepts the word as the matching engine tests it.
+bool accepts(int s, std::string_view key, std::string_view analysis) {
+  if (s < 1 || s > maxSelections || analysis.starts_with("1A")) return false;
+  return selectionAccepts(selectionRecord(s), key, analysis.substr(0, analysis.find('@')));
 }
 
 // Everything a search touches, set aside while it runs again.
@@ -130,11 +137,22 @@ bool captureSearch(ExportTable& table, const ReportKind& kind, const ReportSourc
 
 SearchCapture& searchCapture() { return capture; }
 
-void Capture_Word(std::int32_t k, std::string_view key, std::string_view analysis) {
+void Capture_Word(std::int32_t k, std::string_view key, std::string_view analysis, bool formless) {
   if (k < 1) return;
   reach(k);
-  capture.keys[static_cast<std::size_t>(k)] = key;
-  capture.analyses[static_cast<std::size_t>(k)] = analysis;
+  const auto i = static_cast<std::size_t>(k);
+  if (formless && capture.noted[i]) {
+    if (capture.hits.empty()) return;
+    SearchCapture::Hit& hit = capture.hits.back();
+    if (hit.word == k && !accepts(hit.selection, hit.key, hit.analysis) && accepts(hit.selection, key, analysis)) {
+      hit.key = key;
+      hit.analysis = analysis;
+    }
+    return;
+  }
+  capture.noted[i] = true;
+  capture.keys[i] = key;
+  capture.analyses[i] = analysis;
 }
 
 void Capture_Context() {
@@ -153,7 +171,13 @@ void Capture_Context() {
 }
 
 void Capture_Hit(std::size_t begin, int s, std::int32_t k) {
-  capture.hits.push_back({begin, reportState().captureText.size(), s, k});
+  SearchCapture::Hit hit{begin, reportState().captureText.size(), s, k, {}, {}};
+  const auto i = static_cast<std::size_t>(k);
+  if (k >= 1 && i < capture.keys.size()) {
+    hit.key = capture.keys[i];
+    hit.analysis = capture.analyses[i];
+  }
+  capture.hits.push_back(std::move(hit));
 }
 
 void Capture_SentenceEnd() {
@@ -162,21 +186,20 @@ void Capture_SentenceEnd() {
     ++capture.contexts;
     const std::int32_t number = pageDisplay() ? capture.contexts : capture.number;
     for (const SearchCapture::Hit& hit : capture.hits) {
-      const auto k = static_cast<std::size_t>(hit.word);
-      const bool known = hit.word >= 1 && k < capture.keys.size();
       const std::size_t begin = std::min(hit.begin, text.size());
       const std::size_t end = std::min(std::max(hit.end, begin), text.size());
       capture.table->rows.push_back({std::to_string(number), capture.part, capture.page, capture.line,
                                      std::to_string(hit.selection), trimmed(std::string_view(text).substr(0, begin)),
                                      trimmed(std::string_view(text).substr(begin, end - begin)),
-                                     known ? capture.keys[k] : std::string(),
-                                     known ? analysisInWords(capture.analyses[k]) : std::string(),
+                                     hit.key,
+                                     hit.analysis.empty() ? std::string() : analysisInWords(hit.analysis),
                                      trimmed(std::string_view(text).substr(end))});
     }
   }
   capture.hits.clear();
   capture.keys.clear();
   capture.analyses.clear();
+  capture.noted.clear();
   capture.contextNoted = false;
 }
 

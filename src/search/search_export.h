@@ -17,16 +17,21 @@ struct ExportTable;
 struct SearchCapture {
   bool on = false;
   ExportTable* table = nullptr;
-  // Key and analysis of word k of the sentence, at index k.
+  // Key and analysis of word k of the sentence, at index k: inside a group,
+  // whose words share an index, those of its last word with a form.
   std::vector<std::string> keys;
   std::vector<std::string> analyses;
+  std::vector<bool> noted;  // a word of index k has been seen
   // The highlighted words of the sentence: where each stands in the
-  // captured text, its selection and its word index.
+  // captured text, its selection, its word index, and the key and analysis
+  // of the word it shows.
   struct Hit {
     std::size_t begin = 0;
     std::size_t end = 0;
     int selection = 0;
     std::int32_t word = 0;
+    std::string key;
+    std::string analysis;
   };
   std::vector<Hit> hits;
   // The reference of the sentence, noted before its first visible text.
@@ -44,8 +49,10 @@ SearchCapture& searchCapture();
 
 // Hooks of the search driver while capturing.
 // Word k of the sentence as the display pass counts it (the index the
-// matching engine gave it).
-void Capture_Word(std::int32_t k, std::string_view key, std::string_view analysis);
+// matching engine gave it). A formless word (an annotation right after the
+// one of the same form, inside a group) gives its key to the form shown
+// for k only when the form's selection accepts it and not the form's own.
+void Capture_Word(std::int32_t k, std::string_view key, std::string_view analysis, bool formless);
 // The first visible text of the sentence is about to be written (after its
 // reference line in the contexts).
 void Capture_Context();

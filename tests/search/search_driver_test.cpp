@@ -744,6 +744,41 @@ TEST_F(SearchDriverTest, ExportFailureGivesTheDosMessage) {
   EXPECT_NE(statusRow().find("Fin de la recherche : 3 contextes"), std::string::npos) << statusRow();
 }
 
+// The words of a group share one index but each keeps its own key and
+// analysis in the export: a group of two forms gives each form its own word,
+// and a form followed by two annotations (an enclitic written with its host)
+// the one that the selection accepts, else the host's.
+TEST_F(SearchDriverTest, ExportedGroupWordsKeepTheirOwnKeys) {
+  struct Case {
+    int entry;
+    std::string selection;
+    std::vector<std::vector<std::string>> rows;  // word, key, analysis
+  };
+  const std::vector<std::string> re = {"re", "res", "nom, 5ème déclinaison, féminin, singulier, ablatif"};
+  const std::vector<std::string> publica = {"publica", "publicus",
+                                            "adjectif, qualificatif positif, 1ère déclinaison, féminin, singulier, ablatif"};
+  const Case cases[] = {
+      {3, ablative, {re, publica}},
+      {2, ablative, {re, publica}},
+      {3, wordList("que"), {{"rosamque", "que", "conjonction, coordination"}}},
+      {3, wordList("rosa"), {{"rosamque", "rosa", "nom, 1ère déclinaison, féminin, singulier, accusatif"}}},
+      {3, wordList("publicus"), {{"re", "res", re[2]}, publica}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.selection);
+    freshRun();
+    writeText({"<Epg=1><Erf=2011><PARS=I>In{in/7} re{{res/205216} publica{publicus/511216}} "
+               "rosamque{{rosa/201213}{que/81}} amat{amo/1100103111}."});
+    run(c.entry, "O" + c.selection + noMoreSelections + "<F8><Esc><F3>");
+    const CsvDocument doc = exported(exportState().lastFile);
+    ASSERT_EQ(doc.records.size(), c.rows.size() + 1);
+    for (std::size_t r = 0; r < c.rows.size(); ++r) {
+      const std::vector<std::string>& row = doc.records[r + 1];
+      EXPECT_EQ((std::vector<std::string>{row[6], row[7], row[8]}), c.rows[r]);
+    }
+  }
+}
+
 // Contexts without any selection do not search.
 TEST_F(SearchDriverTest, ContextsWithoutSelectionReturnToTheMenu) {
   writeText({std::begin(twoBooks), std::end(twoBooks)});
