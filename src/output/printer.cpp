@@ -67,15 +67,24 @@ bool namesUtf8(std::string value) {
 }
 
 // One byte of the program's text as the device takes it: itself, or in a
-// UTF-8 device the encoding of its character, control bytes (CR, LF, form
-// feed) left as they are. False as soon as a byte did not get there.
-bool sendByte(std::uint8_t byte) {
-  if (!printer.utf8 || byte < 0x20 || byte == 0x7F) return Port_WriteByte(byte);
+// UTF-8 device the encoding of the character the screen shows for it (the
+// paragraph sign 15h of the references included). False as soon as a byte
+// did not get there.
+bool sendTextByte(std::uint8_t byte) {
+  if (!printer.utf8) return Port_WriteByte(byte);
   std::string encoded;
   appendUtf8(encoded, cp437ToUnicode[byte]);
   for (char c : encoded)
     if (!Port_WriteByte(static_cast<std::uint8_t>(c))) return false;
   return true;
+}
+
+// A byte the device takes as it is, whatever its encoding: the printer's
+// own control bytes (CR, LF, form feed).
+void sendControl(bool& printerOn, std::uint8_t byte) {
+  if (!printerOn) return;
+  printerOn = Port_WriteByte(byte);
+  if (!printerOn) interrupted(printerOn);
 }
 
 bool anyMarks() {
@@ -107,7 +116,7 @@ bool Printer_Open(std::uint8_t n) {
 
 void Printer_Char(bool& printerOn, std::uint8_t byte) {
   if (!printerOn) return;
-  printerOn = sendByte(byte);
+  printerOn = sendTextByte(byte);
   if (!printerOn) interrupted(printerOn);
 }
 
@@ -125,16 +134,16 @@ void Printer_Text(bool& printerOn, std::string_view text) {
 
 void Printer_Line(bool& printerOn, std::string_view text) {
   Printer_Text(printerOn, text);
-  Printer_Char(printerOn, carriageReturn);
-  Printer_Char(printerOn, lineFeed);
+  sendControl(printerOn, carriageReturn);
+  sendControl(printerOn, lineFeed);
 }
 
 void Printer_NewLine(bool& printerOn) {
-  Printer_Char(printerOn, lineFeed);
-  Printer_Char(printerOn, carriageReturn);
+  sendControl(printerOn, lineFeed);
+  sendControl(printerOn, carriageReturn);
 }
 
-void Printer_FormFeed(bool& printerOn) { Printer_Char(printerOn, formFeed); }
+void Printer_FormFeed(bool& printerOn) { sendControl(printerOn, formFeed); }
 
 void Printer_Close() {
   if (printer.deviceOpen) Port_Close();

@@ -53,8 +53,9 @@ void resetPrinter();
 // Opens device "LPT" + n for writing, in the encoding its variable names.
 // False, with nothing shown, on failure.
 bool Printer_Open(std::uint8_t n);
-// Sends one byte while printerOn holds; on failure shows "Impression
-// interrompue !", closes the file being read by blocks and sets backToMenu.
+// Sends one byte of text while printerOn holds (in UTF-8 the character the
+// screen shows for it); on failure shows "Impression interrompue !", closes
+// the file being read by blocks and sets backToMenu.
 void Printer_Char(bool& printerOn, std::uint8_t byte);
 // A print job that cannot start because an earlier failure switched the
 // printer off (printerOn false): "Impression interrompue !" as for a failed

@@ -76,9 +76,9 @@ TEST_F(PrinterTest, FormFeedAfterEverySixteenthRowTitlesIncluded) {
   EXPECT_EQ(screenRow(3), "");
 }
 
-// A device may take UTF-8: every character of the line, box drawing and
-// accents included, is its UTF-8 sequence, while the line ends and the form
-// feed stay single bytes. The variable of the device wins over the one of
+// A device may take UTF-8: every character of the line, box drawing,
+// accents and the paragraph sign of the references (15h) included, is its
+// UTF-8 sequence, while the line ends and the form feed stay single bytes. The variable of the device wins over the one of
 // every device; without either the bytes are code page 437.
 TEST_F(PrinterTest, UTF8DevicesTakeEveryCharacterInUTF8) {
   struct Case {
@@ -90,7 +90,7 @@ TEST_F(PrinterTest, UTF8DevicesTakeEveryCharacterInUTF8) {
       {nullptr, nullptr, false}, {"utf-8", nullptr, true}, {nullptr, "UTF-8", true},
       {"cp437", "utf-8", false}, {nullptr, "utf8", true},  {"latin1", nullptr, false},
   };
-  const std::string line = cp437("│ Décliné ┌─┐ é à ç »");
+  const std::string line = cp437("│ Décliné ┌─┐ é à ç » page 3 § 1.2");
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.forDevice ? c.forDevice : "-") + " / " + (c.forAll ? c.forAll : "-"));
     SetUp();
