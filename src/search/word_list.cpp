@@ -77,22 +77,33 @@ bool ask(std::string_view utf8Question, bool defaultAnswer, bool& answer) {
 
 // A line in the message window over the dialogue, until a key is pressed;
 // the dialogue goes on afterwards.
+// A text longer than the window's line is said over as many windows as it
+// needs, cut at a blank.
 void tell(const std::string& first) {
   const ProgramState& ps = programState();
-  Window_Open("message", true);
   const std::string second = cp437(" Appuyez sur une touche pour continuer.");
-  const int width = Screen_RegionWidth();
-  const std::string shown = first.substr(0, static_cast<std::size_t>(std::max(width, 0)));
-  Screen_GotoXY((width - static_cast<int>(shown.size())) / 2 + 1, 1);
-  Screen_Write(shown);
-  const std::uint8_t saved = Screen_Attr();
-  Screen_SetAttr(ps.screenColours.keyAttr);
-  Screen_GotoXY((width - static_cast<int>(second.size())) / 2 + 1, 2);
-  Screen_Write(second);
-  Screen_SetAttr(saved);
-  flushKeyboard();
-  readKey();
-  Window_Close("message");
+  std::string rest = first;
+  do {
+    Window_Open("message", true);
+    const auto width = static_cast<std::size_t>(std::max(Screen_RegionWidth(), 1));
+    std::size_t cut = rest.size();
+    if (cut > width) {
+      cut = rest.rfind(' ', width);
+      if (cut == std::string::npos || cut == 0) cut = width;
+    }
+    const std::string shown = rest.substr(0, cut);
+    rest.erase(0, std::min(rest.find_first_not_of(' ', cut), rest.size()));
+    Screen_GotoXY((static_cast<int>(width) - static_cast<int>(shown.size())) / 2 + 1, 1);
+    Screen_Write(shown);
+    const std::uint8_t saved = Screen_Attr();
+    Screen_SetAttr(ps.screenColours.keyAttr);
+    Screen_GotoXY((static_cast<int>(width) - static_cast<int>(second.size())) / 2 + 1, 2);
+    Screen_Write(second);
+    Screen_SetAttr(saved);
+    flushKeyboard();
+    readKey();
+    Window_Close("message");
+  } while (!rest.empty());
 }
 
 // The list could not be kept for lack of room: said in the message window,

@@ -394,6 +394,25 @@ TEST_F(WordListTest, WordsAbsentFromTheIndexAreSaidAndKept) {
     for (std::size_t n = 0; n < waits().size(); ++n) said = said || waitRow(n, 12).find(c.said) != std::string::npos;
     EXPECT_TRUE(said) << c.said;
   }
+  // More absent words than a line of the message window holds: said over as
+  // many windows as they need, each cut between two words.
+  SetUp();
+  useIndex(records);
+  addKeys("fatuus<Down>fortunna<Down>virtutem<Down>amicus<Down>abcdefghijklmnopqrstuvwx<Enter>  N");
+  editWordList(1);
+  EXPECT_EQ(keysLeft(), 0u);
+  std::vector<std::string> said;
+  for (std::size_t n = 0; n < waits().size(); ++n) {
+    std::string row = waitRow(n, 12);
+    const std::size_t first = row.find_first_not_of(" │");
+    const std::size_t last = row.find_last_not_of(" │");
+    if (first == std::string::npos || waitRow(n, 13).find("Appuyez sur une touche") == std::string::npos) continue;
+    row = row.substr(first, last - first + 1);
+    if (said.empty() || said.back() != row) said.push_back(row);
+  }
+  EXPECT_EQ(said, (std::vector<std::string>{"Mots absents du corpus : fatuus, fortunna,",
+                                            "virtutem, amicus, abcdefghijklmnopqrstuvwx"}));
+
   // Everything present: no message, the keep question follows the grid at once.
   SetUp();
   useIndex("fatalis 1/0/*fatum 2/1/*");
