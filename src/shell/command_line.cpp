@@ -424,5 +424,7 @@ int runCommandLine(const std::vector<std::string>& arguments) {
   if (!exportKind(options, table)) return 1;
   const std::string document = Export_Document(table);
   const bool written = std::fwrite(document.data(), 1, document.size(), stdout) == document.size();
-  return written && std::fflush(stdout) == 0 ? 0 : 1;
+  if (written && std::fflush(stdout) == 0) return 0;
+  complain("la sortie standard n'a pas pu être écrite en entier (disque plein ?)");
+  return 1;
 }

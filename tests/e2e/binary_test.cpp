@@ -466,6 +466,14 @@ TEST_F(BinaryTest, CommandLineRefusalsAndHelp) {
       EXPECT_EQ(out, "");
     }
   }
+  // A standard output that takes nothing: said, with status 1.
+  {
+    const std::string cmd = "cd '" + dir_.string() + "' && '" + (buildDir_ / "sermota").string() +
+                            "' --export tableau-frequences CATILINA > /dev/full 2> err.txt";
+    const int raw = std::system(cmd.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
+    EXPECT_TRUE(contains(readAll(dir_ / "err.txt"), "la sortie standard")) << readAll(dir_ / "err.txt");
+  }
   // A star word and the page range: the rows of those pages only.
   const std::string cmd = "cd '" + dir_.string() + "' && '" + (buildDir_ / "sermota").string() +
                           "' --export contextes --mots 'fat*' --pages 1-3 CATILINA > out.csv";
@@ -492,6 +500,21 @@ TEST_F(BinaryTest, CommandLineExportReadsTheWholeCorpus) {
   const CsvDocument doc = readCsv(readAll(dir_ / "out.csv"));
   ASSERT_EQ(doc.records.size(), 4u);
   EXPECT_EQ(doc.records[3][2], "2500");
+}
+
+// An export that a limit of the file size stops is a failed write: the DOS
+// message, no file left, and the program still running.
+TEST_F(BinaryTest, ExportBeyondTheFileSizeLimitGivesTheDosMessage) {
+  if (!fs::exists(buildDir_ / "CATILINA.TLM")) GTEST_SKIP() << "bundled data not built";
+  writeAll(dir_ / "keys.txt", "x<Enter>" + pick(1, 3) + "O" + ablative + "<F8>");
+  // 64 KB: the final screen fits, the concordance of the ablatives does not.
+  const std::string cmd = "cd '" + dir_.string() + "' && ulimit -f 128 && SERMOTA_KEYS=keys.txt SERMOTA_SCREEN=screen.txt '" +
+                          (buildDir_ / "sermota").string() + "' >/dev/null 2>&1";
+  const int raw = std::system(cmd.c_str());
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 3);  // waiting on the message when the keys ran out
+  EXPECT_TRUE(contains(readAll(dir_ / "screen.txt"), "Erreur d'écriture.")) << readAll(dir_ / "screen.txt");
+  for (const auto& f : fs::directory_iterator(dir_))
+    EXPECT_TRUE(f.path().extension() != ".csv" && f.path().extension() != ".$$$") << f.path();
 }
 
 // The concordance of the contexts holds one row per highlighted word with

@@ -123,8 +123,17 @@ bool openCommand(std::string_view command) {
   std::vector<char*> args;
   for (const std::string& w : argv) args.push_back(const_cast<char*>(w.c_str()));
   args.push_back(nullptr);
+  // The command gets the default action of SIGXFSZ, which the program ignores.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGXFSZ);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t child = -1;
-  const int error = posix_spawnp(&child, args[0], &actions, nullptr, args.data(), environ);
+  const int error = posix_spawnp(&child, args[0], &actions, &attributes, args.data(), environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   close(ends[0]);
   if (error != 0) {
@@ -137,6 +146,9 @@ bool openCommand(std::string_view command) {
 }
 
 bool openFile(const std::string& path) {
+  // A write beyond the limit of the file size is a failed write, not the end
+  // of the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   // Non-blocking: a FIFO nobody reads does not hang the open (it fails), and
   // its writes are waited on as a command's are.
   const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
