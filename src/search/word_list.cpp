@@ -113,11 +113,8 @@ void tellNotSaved() { tell(cp437("Disque plein : la liste n'est pas conservée."
 // The words of the list that name no key of the corpus, shown so that a
 // misspelt word is seen before the search; the list stays as it is.
 void tellAbsentWords(const Selection& selection) {
-  const std::vector<std::string> absent = absentWords(selection);
-  if (absent.empty()) return;
-  std::string line = absent.size() == 1 ? "Mot absent du corpus : " : "Mots absents du corpus : ";
-  for (std::size_t i = 0; i < absent.size(); ++i) line += (i ? ", " : "") + absent[i];
-  tell(line);
+  const std::string line = absentWordsText(selection);
+  if (!line.empty()) tell(line);
 }
 
 // Keeps the list on disk unless the drive is nearly full; a failed write is
@@ -243,6 +240,14 @@ std::vector<std::string> absentWords(const Selection& selection) {
   for (int w = 1; w <= count; ++w)
     if (!found[static_cast<std::size_t>(w)]) absent.push_back(selection.words[static_cast<std::size_t>(w)].str());
   return absent;
+}
+
+std::string absentWordsText(const Selection& selection) {
+  const std::vector<std::string> absent = absentWords(selection);
+  if (absent.empty()) return {};
+  std::string line = absent.size() == 1 ? "Mot absent du corpus : " : "Mots absents du corpus : ";
+  for (std::size_t i = 0; i < absent.size(); ++i) line += (i ? ", " : "") + absent[i];
+  return line;
 }
 
 void compactWordList(Selection& selection) {

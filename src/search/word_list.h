@@ -37,6 +37,9 @@ bool saveWordList(const std::string& fileName, const Selection& selection);
 // alphabetical index (sameWord), in list order; none when the index is
 // missing or cannot be read.
 std::vector<std::string> absentWords(const Selection& selection);
+// The words of absentWords as they are said: "Mot absent du corpus : fatus",
+// "Mots absents du corpus : a, b"; empty when every word is present.
+std::string absentWordsText(const Selection& selection);
 // Moves the non-empty entries up in order, sets wordCount, and turns + into
 // a space, = into a hyphen and ` into an apostrophe.
 void compactWordList(Selection& selection);

@@ -332,6 +332,11 @@ bool exportKind(const Options& o, ExportTable& table) {
         return false;
       }
       if (!present("TLM")) return false;
+      // A misspelt word is said, as the word list's dialogue says it.
+      for (int sel = 1; sel <= selectionState().selectionCount; ++sel) {
+        const std::string absent = absentWordsText(selectionRecord(sel));
+        if (!absent.empty()) complain(cp437ToUtf8(absent));
+      }
       Pag_Load();
       s.sentenceCut = true;
       pageRange().firstPage = o.pages ? o.pages->first : 1;

@@ -466,6 +466,15 @@ TEST_F(BinaryTest, CommandLineRefusalsAndHelp) {
       EXPECT_EQ(out, "");
     }
   }
+  // A listed word that is no key of the corpus is said, as the dialogue says
+  // it, and the export goes on.
+  {
+    const std::string cmd = "cd '" + dir_.string() + "' && '" + (buildDir_ / "sermota").string() +
+                            "' --export contextes --mots 'fatuus,fatum,zz*' CATILINA > out.csv 2> err.txt";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(readAll(dir_ / "err.txt"), "sermota : Mots absents du corpus : fatuus, zz*\n");
+    EXPECT_GE(readCsv(readAll(dir_ / "out.csv")).records.size(), 2u);
+  }
   // A standard output that takes nothing: said, with status 1.
   {
     const std::string cmd = "cd '" + dir_.string() + "' && '" + (buildDir_ / "sermota").string() +
