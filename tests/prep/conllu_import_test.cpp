@@ -349,6 +349,20 @@ TEST(ConlluImport, CatalogueLineIsAddedOnceAndItsTitleReplaced) {
   EXPECT_EQ(readBytes(dir.path() / "CATAL.DAT"), "AUTRE\r\nUn autre corpus\r\nROME\r\nSeconde version\r\n");
 }
 
+// The folder as a French command line of Windows gives it, one byte a letter
+// ("Élèves"): the corpus and its catalogue are written into it.
+TEST(ConlluImport, WritesIntoAFolderNamedWithAccents) {
+  ScratchDir dir;
+  const std::string folder = dir.path().string() + "/\xC9l\xE8ves";
+  prep_test::fs::create_directories(folder);
+  const std::string a = (dir.path() / "a.conllu").string();
+  writeBytes(a, sentenceTwo());
+  const Outcome r = conllu({"--title", "Essai", folder + "/ROME", a});
+  ASSERT_EQ(r.status, prepExitOk) << r.err;
+  EXPECT_EQ(check(folder + "/ROME"), prepExitOk);
+  EXPECT_TRUE(prep_test::fs::exists(folder + "/CATAL.DAT"));
+}
+
 TEST(ConlluImport, RefusesWhatTheProgramCouldNotOpen) {
   ScratchDir dir;
   const std::string a = (dir.path() / "a.conllu").string();
