@@ -15,6 +15,7 @@
 #include "conllu_mapping.h"
 #include "conllu_reader.h"
 #include "format/text.h"
+#include "platform/codepage.h"
 #include "prep_tool.h"
 
 namespace fs = std::filesystem;
@@ -445,6 +446,28 @@ void readOneFile(FileResult& r) {
   }
 }
 
+// A title or part name from the command line, as UTF-8. The command line of
+// Windows gives its own code page, one byte a letter ("C\xE9sar"): text that
+// is not UTF-8 is read as Windows-1252, whose letters cover French and Latin.
+std::string commandLineText(const std::string& given) {
+  bool utf8 = true;
+  for (std::size_t i = 0; i < given.size() && utf8;) {
+    const std::size_t at = i;
+    utf8 = decodeUtf8(given, i) != 0xFFFD || given.compare(at, 3, "\xEF\xBF\xBD") == 0;
+  }
+  if (utf8) return given;
+  static constexpr char16_t from80[32] = {
+      0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+  std::string out;
+  for (char c : given) {
+    const auto b = static_cast<unsigned char>(c);
+    appendUtf8(out, b >= 0x80 && b < 0xA0 ? from80[b - 0x80] : b);
+  }
+  return out;
+}
+
 bool parseArgs(const std::vector<std::string>& args, Options& o, bool& help, std::ostream& err) {
   std::vector<std::string> positional;
   int group = -1;
@@ -462,7 +485,8 @@ bool parseArgs(const std::vector<std::string>& args, Options& o, bool& help, std
     if (a == "--help" || a == "-h") {
       help = true;
     } else if (a == "--title") {
-      if (!value(o.title)) return false;
+      if (!value(v)) return false;
+      o.title = commandLineText(v);
       o.titleGiven = true;
     } else if (a == "--parts") {
       if (!value(v)) return false;
@@ -474,7 +498,7 @@ bool parseArgs(const std::vector<std::string>& args, Options& o, bool& help, std
       }
     } else if (a == "--part") {
       if (!value(v)) return false;
-      o.groupNames.push_back(v);
+      o.groupNames.push_back(commandLineText(v));
       group = static_cast<int>(o.groupNames.size()) - 1;
     } else if (a == "--page-sentences") {
       if (!value(v)) return false;
