@@ -24,3 +24,6 @@ inline constexpr char hostPathSeparator = '/';
 std::string Platform_CurrentDirectory();
 // Full path of the running executable, as the system reports it.
 std::string Platform_ExecutablePath();
+// Makes the standard output take bytes as they are written: no line-end
+// translation, for documents that carry their own CR LF.
+void Platform_BinaryStandardOutput();

@@ -5,7 +5,9 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstdio>
+#include <cwchar>
 #include <filesystem>
+#include <locale>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -13,6 +15,7 @@
 #include "conllu_mapping.h"
 #include "conllu_reader.h"
 #include "format/text.h"
+#include "platform/codepage.h"
 #include "prep_tool.h"
 
 namespace fs = std::filesystem;
@@ -443,6 +446,28 @@ void readOneFile(FileResult& r) {
   }
 }
 
+// A title or part name from the command line, as UTF-8. The command line of
+// Windows gives its own code page, one byte a letter ("C\xE9sar"): text that
+// is not UTF-8 is read as Windows-1252, whose letters cover French and Latin.
+std::string commandLineText(const std::string& given) {
+  bool utf8 = true;
+  for (std::size_t i = 0; i < given.size() && utf8;) {
+    const std::size_t at = i;
+    utf8 = decodeUtf8(given, i) != 0xFFFD || given.compare(at, 3, "\xEF\xBF\xBD") == 0;
+  }
+  if (utf8) return given;
+  static constexpr char16_t from80[32] = {
+      0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+  std::string out;
+  for (char c : given) {
+    const auto b = static_cast<unsigned char>(c);
+    appendUtf8(out, b >= 0x80 && b < 0xA0 ? from80[b - 0x80] : b);
+  }
+  return out;
+}
+
 bool parseArgs(const std::vector<std::string>& args, Options& o, bool& help, std::ostream& err) {
   std::vector<std::string> positional;
   int group = -1;
@@ -460,7 +485,8 @@ bool parseArgs(const std::vector<std::string>& args, Options& o, bool& help, std
     if (a == "--help" || a == "-h") {
       help = true;
     } else if (a == "--title") {
-      if (!value(o.title)) return false;
+      if (!value(v)) return false;
+      o.title = commandLineText(v);
       o.titleGiven = true;
     } else if (a == "--parts") {
       if (!value(v)) return false;
@@ -472,7 +498,7 @@ bool parseArgs(const std::vector<std::string>& args, Options& o, bool& help, std
       }
     } else if (a == "--part") {
       if (!value(v)) return false;
-      o.groupNames.push_back(v);
+      o.groupNames.push_back(commandLineText(v));
       group = static_cast<int>(o.groupNames.size()) - 1;
     } else if (a == "--page-sentences") {
       if (!value(v)) return false;
@@ -536,6 +562,29 @@ struct Part {
   int firstPage = 0, lastPage = 0;
 };
 
+// The path as the narrow string it was made from, the one the C library's
+// fopen takes. A path of Windows holds UTF-16 made from the command line's
+// code page, and its string() is UTF-8: a folder named with accents would
+// then be opened as another name.
+std::string narrowPath(const fs::path& p) {
+#ifdef _WIN32
+  struct Convert : std::codecvt<wchar_t, char, std::mbstate_t> {
+  } convert;
+  const std::wstring& wide = p.native();
+  std::string out(wide.size() * static_cast<std::size_t>(convert.max_length()), '\0');
+  std::mbstate_t state{};
+  const wchar_t* wideNext = nullptr;
+  char* outNext = nullptr;
+  if (convert.out(state, wide.data(), wide.data() + wide.size(), wideNext, out.data(), out.data() + out.size(),
+                  outNext) != std::codecvt_base::ok)
+    return p.string();
+  out.resize(static_cast<std::size_t>(outNext - out.data()));
+  return out;
+#else
+  return p.string();
+#endif
+}
+
 bool writeFileBytes(const std::string& path, const std::string& bytes, std::ostream& err) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) {
@@ -578,7 +627,7 @@ bool updateCatalogue(const fs::path& dir, const std::string& base, const std::st
   std::string bytes;
   if (fs::exists(catalogue, ec)) {
     std::string error;
-    if (!readConlluInput(catalogue.string(), bytes, error, 1u << 20)) {
+    if (!readConlluInput(narrowPath(catalogue), bytes, error, 1u << 20)) {
       err << "sermota-prep : " << error << "\n";
       return false;
     }
@@ -614,12 +663,12 @@ bool updateCatalogue(const fs::path& dir, const std::string& base, const std::st
     lines.push_back(base);
     lines.push_back(title);
     if (lines.size() / 2 > 16)
-      err << "sermota-prep : avertissement : " << catalogue.string() << " compte " << lines.size() / 2
+      err << "sermota-prep : avertissement : " << narrowPath(catalogue) << " compte " << lines.size() / 2
           << " corpus ; le programme ne propose que les 16 premiers\n";
   }
   std::string text;
   for (const std::string& l : lines) text += l + "\r\n";
-  const std::string tmp = catalogue.string() + ".prep-tmp";
+  const std::string tmp = narrowPath(catalogue) + ".prep-tmp";
   if (!writeFileBytes(tmp, text, err)) return false;
   fs::rename(tmp, catalogue, ec);
   if (ec) {
@@ -627,7 +676,7 @@ bool updateCatalogue(const fs::path& dir, const std::string& base, const std::st
     fs::remove(tmp, ec);
     return false;
   }
-  out << catalogue.string() << " : " << base << (found ? " a un nouveau titre\n" : " ajouté\n");
+  out << narrowPath(catalogue) << " : " << base << (found ? " a un nouveau titre\n" : " ajouté\n");
   return true;
 }
 
@@ -668,7 +717,7 @@ int Prep_Conllu(const std::vector<std::string>& args, std::ostream& out, std::os
   }
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) {
-    err << "sermota-prep : le dossier " << dir.string() << " n'existe pas\n";
+    err << "sermota-prep : le dossier " << narrowPath(dir) << " n'existe pas\n";
     return prepExitFailure;
   }
   std::size_t stdinCount = 0;
@@ -856,21 +905,21 @@ int Prep_Conllu(const std::vector<std::string>& args, std::ostream& out, std::os
   // Everything under a temporary base name first.
   const std::string tmpBase = base + "~";
   removeBase(dir, tmpBase);
-  bool ok = writeFileBytes((dir / (tmpBase + ".TLM")).string(), tlm, err) &&
-            writeFileBytes((dir / (tmpBase + ".PAR")).string(), par, err) &&
-            writeFileBytes((dir / (tmpBase + ".TAB")).string(), tab, err);
+  bool ok = writeFileBytes(narrowPath(dir / (tmpBase + ".TLM")), tlm, err) &&
+            writeFileBytes(narrowPath(dir / (tmpBase + ".PAR")), par, err) &&
+            writeFileBytes(narrowPath(dir / (tmpBase + ".TAB")), tab, err);
   std::string().swap(tlm);
   std::ostringstream buildOut, buildErr;
   int status = prepExitOk;
   if (ok && !o.noBuild) {
-    status = Prep_Build((dir / tmpBase).string(), PrepOptions{}, buildOut, buildErr);
+    status = Prep_Build(narrowPath(dir / tmpBase), PrepOptions{}, buildOut, buildErr);
     const std::string shown = replaceAll(buildErr.str(), tmpBase + ".", base + ".");
     err << replaceAll(shown, tmpBase, base);
     ok = status == prepExitOk;
   }
   if (!ok) {
     removeBase(dir, tmpBase);
-    err << "sermota-prep : importation abandonnée ; le corpus " << (dir / base).string() << " est inchangé\n";
+    err << "sermota-prep : importation abandonnée ; le corpus " << narrowPath(dir / base) << " est inchangé\n";
     return status == prepExitOk ? prepExitFailure : status;
   }
   // Files of an older corpus that the new one does not have.
@@ -885,7 +934,7 @@ int Prep_Conllu(const std::vector<std::string>& args, std::ostream& out, std::os
   for (const std::string& ext : fresh) {
     fs::rename(dir / (tmpBase + "." + ext), dir / (base + "." + ext), ec);
     if (ec) {
-      err << "sermota-prep : impossible de renommer " << (dir / (tmpBase + "." + ext)).string() << " : "
+      err << "sermota-prep : impossible de renommer " << narrowPath(dir / (tmpBase + "." + ext)) << " : "
           << ec.message() << "\n";
       removeBase(dir, tmpBase);
       return prepExitFailure;
@@ -898,7 +947,7 @@ int Prep_Conllu(const std::vector<std::string>& args, std::ostream& out, std::os
     changes.add(r.changes);
     words += r.words;
   }
-  out << (dir / base).string() << " : " << words << " mots annotés, " << parts.size() << " partie(s), " << page
+  out << narrowPath(dir / base) << " : " << words << " mots annotés, " << parts.size() << " partie(s), " << page
       << " page(s)\n";
   for (std::size_t p = 0; p < parts.size(); ++p)
     out << "  partie " << p + 1 << " : " << parts[p].shown << ", " << parts[p].words
@@ -918,7 +967,7 @@ int Prep_Conllu(const std::vector<std::string>& args, std::ostream& out, std::os
     const std::size_t colon = built.find(" : ");
     const std::size_t written = built.find("écrits :");
     if (written != std::string::npos && colon != std::string::npos)
-      out << (dir / base).string() << built.substr(colon, std::string::npos);
+      out << narrowPath(dir / base) << built.substr(colon, std::string::npos);
   }
   if (o.titleGiven && !updateCatalogue(dir, base, o.title, out, err)) return prepExitFailure;
   return prepExitOk;

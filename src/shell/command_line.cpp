@@ -428,6 +428,7 @@ int runCommandLine(const std::vector<std::string>& arguments) {
   ExportTable table;
   if (!exportKind(options, table)) return 1;
   const std::string document = Export_Document(table);
+  Platform_BinaryStandardOutput();
   const bool written = std::fwrite(document.data(), 1, document.size(), stdout) == document.size();
   if (written && std::fflush(stdout) == 0) return 0;
   complain("la sortie standard n'a pas pu être écrite en entier (disque plein ?)");

@@ -349,6 +349,42 @@ TEST(ConlluImport, CatalogueLineIsAddedOnceAndItsTitleReplaced) {
   EXPECT_EQ(readBytes(dir.path() / "CATAL.DAT"), "AUTRE\r\nUn autre corpus\r\nROME\r\nSeconde version\r\n");
 }
 
+// The folder as a French command line of Windows gives it, one byte a letter
+// ("Élèves"): the corpus and its catalogue are written into it.
+TEST(ConlluImport, WritesIntoAFolderNamedWithAccents) {
+  ScratchDir dir;
+  const std::string folder = dir.path().string() + "/\xC9l\xE8ves";
+  prep_test::fs::create_directories(folder);
+  const std::string a = (dir.path() / "a.conllu").string();
+  writeBytes(a, sentenceTwo());
+  const Outcome r = conllu({"--title", "Essai", folder + "/ROME", a});
+  ASSERT_EQ(r.status, prepExitOk) << r.err;
+  EXPECT_EQ(check(folder + "/ROME"), prepExitOk);
+  EXPECT_TRUE(prep_test::fs::exists(folder + "/CATAL.DAT"));
+}
+
+// A title and a part name typed on the command line: UTF-8, or the code page
+// of Windows (one byte a letter), both written in code page 437.
+TEST(ConlluImport, TitleAndPartNameInUtf8OrInTheCodePageOfWindows) {
+  struct Case {
+    const char* given;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"C\xC3\xA9sar \xC3\x89l\xC3\xA8ves", "C\x82sar \x90l\x8Aves"},
+      {"C\xE9sar \xC9l\xE8ves", "C\x82sar \x90l\x8Aves"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    const std::string a = (dir.path() / "a.conllu").string();
+    writeBytes(a, sentenceTwo());
+    const Outcome r = conllu({"--title", c.given, "--no-build", "--part", c.given, dir.base("rome"), a});
+    ASSERT_EQ(r.status, prepExitOk) << r.err;
+    EXPECT_EQ(readBytes(dir.path() / "CATAL.DAT"), std::string("ROME\r\n") + c.written + "\r\n") << c.given;
+    EXPECT_TRUE(contains(readBytes(dir.path() / "ROME.PAR"), c.written)) << c.given;
+  }
+}
+
 TEST(ConlluImport, RefusesWhatTheProgramCouldNotOpen) {
   ScratchDir dir;
   const std::string a = (dir.path() / "a.conllu").string();

@@ -29,3 +29,5 @@ std::string Platform_CurrentDirectory() {
   if (getcwd(buf.data(), buf.size()) == nullptr) return {};
   return std::string(buf.data());
 }
+
+void Platform_BinaryStandardOutput() {}

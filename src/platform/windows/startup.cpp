@@ -1,7 +1,10 @@
 #include "platform/startup.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "console_backend.h"
@@ -33,4 +36,11 @@ std::string Platform_CurrentDirectory() {
   // The root of a drive comes as "C:\": the separator is added back by callers.
   if (dir.size() > 1 && (dir.back() == '\\' || dir.back() == '/')) dir.pop_back();
   return dir;
+}
+
+// The C library's text mode would turn every LF into CR LF, doubling the CR of
+// each line the program ends itself.
+void Platform_BinaryStandardOutput() {
+  std::fflush(stdout);
+  _setmode(_fileno(stdout), _O_BINARY);
 }

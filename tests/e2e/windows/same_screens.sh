@@ -7,17 +7,9 @@
 # Exit status 77 (skipped) when Wine cannot run here.
 set -u
 linux=$1 windows=$2 scripts=$3 report=$4
-wine=${SERMOTA_WINE:-$(command -v wine || command -v wine64 || true)}
-if [ -z "$wine" ]; then
-  echo "Wine absent : comparaison des écrans sautée"
-  exit 77
-fi
-export WINEDEBUG=-all
-export WINEPREFIX=${WINEPREFIX:-$(dirname "$windows")/wine-prefix}
-if ! "$wine" cmd /c exit >/dev/null 2>&1; then
-  echo "Wine ne démarre pas ici : comparaison des écrans sautée"
-  exit 77
-fi
+# shellcheck source=wine_env.sh
+. "$(dirname "$0")/wine_env.sh"
+wine_env "$windows" "comparaison des écrans"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
