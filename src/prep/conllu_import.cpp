@@ -255,7 +255,10 @@ void renderSentence(const ConlluSentence& s, bool fileHasPunctuation, FileResult
   for (std::size_t i = 0; i < s.words.size();) {
     while (mw < s.multiwords.size() && s.multiwords[mw].last < s.words[i].id) ++mw;
     Surface t;
-    if (mw < s.multiwords.size() && s.multiwords[mw].first == s.words[i].id) {
+    // A word within the range of a multi-word token starts it, even where the
+    // source lost or repeated the token's first id ("1-2 etsi" over "2 si"
+    // twice): its form is still the one the text shows.
+    if (mw < s.multiwords.size() && s.multiwords[mw].first <= s.words[i].id) {
       const ConlluMultiword& m = s.multiwords[mw];
       t.form = m.form;
       t.spaceAfter = m.spaceAfter;
