@@ -186,6 +186,40 @@ bool startsComment(std::string_view line, std::string_view name) {
          (rest.size() == name.size() || rest[name.size()] == ' ' || rest[name.size()] == '=');
 }
 
+// The index of the first byte of `line` that does not belong to a valid
+// UTF-8 sequence, or npos.
+std::size_t firstInvalidUtf8(std::string_view line) {
+  std::size_t at = 0;
+  while (at < line.size()) {
+    const auto b = static_cast<unsigned char>(line[at]);
+    if (b < 0x80) {
+      ++at;
+      continue;
+    }
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // bounds of the second byte
+    if (b >= 0xC2 && b <= 0xDF) length = 2;
+    else if (b >= 0xE0 && b <= 0xEF) {
+      length = 3;
+      if (b == 0xE0) low = 0xA0;
+      if (b == 0xED) high = 0x9F;  // no surrogates
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      length = 4;
+      if (b == 0xF0) low = 0x90;
+      if (b == 0xF4) high = 0x8F;
+    } else {
+      return at;
+    }
+    if (at + length > line.size()) return at;
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto c = static_cast<unsigned char>(line[at + k]);
+      if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF)) return at;
+    }
+    at += length;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 bool readConlluInput(const std::string& path, std::string& out, std::string& error, std::uint64_t limit) {
@@ -242,6 +276,15 @@ bool parseConllu(std::string_view text, ConlluFile& out, PrepFaults& faults) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty()) {
       flush();
+      continue;
+    }
+    if (const std::size_t bad = firstInvalidUtf8(line); bad != std::string_view::npos) {
+      char code[8];
+      std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(line[bad]));
+      addFault(faults, out.name, lineNo, static_cast<std::int64_t>(bad) + 1,
+               std::string("octet ") + code +
+                   " hors de l'UTF-8 : un fichier CoNLL-U s'écrit en UTF-8 (convertissez-le d'abord, par exemple "
+                   "avec iconv -f latin1 -t utf-8)");
       continue;
     }
     if (line[0] == '#') {

@@ -336,11 +336,14 @@ TEST(ConlluImport, AFailedImportLeavesTheOlderCorpusWhole) {
 
   const std::string control = (dir.path() / "control.conllu").string();
   writeBytes(control, w("1", "a\x01" "b", "ab", "NOUN") + "\n");
+  const std::string latin1 = (dir.path() / "latin1.conllu").string();  // not converted to UTF-8
+  writeBytes(latin1, w("1", "r\xE9gina", "regina", "NOUN") + "\n");
   struct Case {
     std::string file;
     const char* place;
   };
-  for (const Case& c : {Case{bad, "bad.conllu:6: "}, Case{control, "control.conllu:1:4: caract\xC3\xA8re de contr"}}) {
+  for (const Case& c : {Case{bad, "bad.conllu:6: "}, Case{control, "control.conllu:1:4: caract\xC3\xA8re de contr"},
+                        Case{latin1, "latin1.conllu:1:4: octet 0xE9 hors de l'UTF-8"}}) {
     const Outcome r = conllu({"--title", "Second", dir.base("C"), c.file});
     EXPECT_EQ(r.status, prepExitFaults);
     EXPECT_TRUE(contains(r.err, c.place)) << r.err;
