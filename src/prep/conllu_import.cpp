@@ -494,6 +494,11 @@ bool parseArgs(const std::vector<std::string>& args, Options& o, bool& help, std
     } else if (a.size() > 1 && a[0] == '-' && a != "-") {
       err << "sermota-prep : option inconnue « " << a << " » pour conllu\n";
       return false;
+    } else if (o.base.empty() && group >= 0) {
+      // What follows --part NOM is a file of that part: the corpus was not named first.
+      err << "sermota-prep : DOSSIER/BASE se place avant le premier --part (conllu DOSSIER/BASE --part NOM "
+             "FICHIER...) ; « " << a << " » est un fichier de la partie « " << o.groupNames.back() << " »\n";
+      return false;
     } else if (o.base.empty()) {
       o.base = a;
     } else {

@@ -382,6 +382,7 @@ TEST(ConlluImport, RefusesWhatTheProgramCouldNotOpen) {
       {"missing folder", {(dir.path() / "nope" / "A").string(), a}, "n'existe pas"},
       {"unknown option", {"--pages", "3", dir.base("A"), a}, "option inconnue"},
       {"bad page size", {"--page-sentences", "0", dir.base("A"), a}, "--page-sentences"},
+      {"corpus named after a part's files", {"--part", "Caesar", a, dir.base("A")}, "avant le premier --part"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
