@@ -835,8 +835,12 @@ int Prep_Conllu(const std::vector<std::string>& args, std::ostream& out, std::os
       if (!s.label.empty() && s.label != labelNow) {
         std::uint64_t changed = 0;
         std::string label = cut(conlluToCp437(s.label, changed), 20);
-        for (char& c : label)
-          if (c == '>' || c == '_' || c == '<') c = ' ';
+        // Nothing that would end the tag or open another construct in it.
+        for (char& c : label) {
+          if (c == '>' || c == '_' || c == '<' || static_cast<unsigned char>(c) < 0x20) c = ' ';
+          if (c == '{') c = '(';
+          if (c == '}') c = ')';
+        }
         tlm += "<Epr=" + label + ">";
         labelNow = s.label;
       }

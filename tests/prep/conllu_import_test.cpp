@@ -254,6 +254,21 @@ TEST(ConlluImport, WithoutPunctuationAFullStopEndsEachSentenceAndPagesFollowTheC
   EXPECT_EQ(check(dir.base("AUT")), prepExitOk);
 }
 
+// A citation is outside text too: whatever bytes it holds, the paragraph
+// label it gives stays one tag of the text.
+TEST(ConlluImport, ACitationHoldingBracesOrChevronsGivesALabelTheProgramReads) {
+  ScratchDir dir;
+  writeBytes(dir.path() / "a.conllu",
+             "# sent_id = a\n" + w("1", "rosa", "rosa", "NOUN", "A1", "_", "CitationHierarchy=Liber_<1>,Cap_{2},Par_3") +
+                 "\n# sent_id = b\n" + w("1", "aqua", "aqua", "NOUN", "A1", "_", "Ref=A}B.C<D") + "\n");
+  const Outcome r = conllu({"--no-build", dir.base("CITE"), (dir.path() / "a.conllu").string()});
+  ASSERT_EQ(r.status, prepExitOk) << r.err;
+  const std::string tlm = readBytes(dir.path() / "CITE.TLM");
+  EXPECT_TRUE(contains(tlm, "<Epr= 1 .(2).3>")) << tlm;
+  EXPECT_TRUE(contains(tlm, "<Epr=A)B.C D>")) << tlm;
+  EXPECT_EQ(check(dir.base("CITE")), prepExitOk);
+}
+
 TEST(ConlluImport, VerseCitationsGiveTheLineNumbersAndTheLines) {
   ScratchDir dir;
   auto verse = [](const std::string& id, const std::string& form, int book, int line) {
