@@ -195,7 +195,8 @@ Citation citationOf(const ConlluWord& w) {
 
 // Writes a visible form: sentence ends escaped with "^", the brackets that
 // would open or close a tag or an annotation written as square or round
-// ones (editions mark supplied words <so>); a control character is refused.
+// ones (editions mark supplied words <so>), spaces as "+"; a control
+// character is refused.
 bool writeForm(std::string& out, std::string_view form, FileResult& r, std::int64_t line, std::int64_t column,
                bool punctuation) {
   std::uint64_t changed = 0;
@@ -215,6 +216,12 @@ bool writeForm(std::string& out, std::string_view form, FileResult& r, std::int6
     if (c == '<' || c == '>' || c == '{' || c == '}') {
       ch = c == '<' ? '[' : c == '>' ? ']' : c == '{' ? '(' : ')';
       ++r.changes.brackets;
+    }
+    // A space would end the word there, leaving what comes before it plain
+    // text: "+" shows as a space inside the word.
+    if (!punctuation && (c == ' ' || c == 0xFF)) {
+      ch = '+';
+      ++r.changes.spaces;
     }
     if (!punctuation && isSentenceEnd(c)) {
       out += '^';
@@ -921,7 +928,8 @@ int Prep_Conllu(const std::vector<std::string>& args, std::ostream& out, std::os
       << " coupées à 25 caractères, " << changes.emptyLemmas << " prises de la forme (lemme vide)\n";
   out << "formes : " << changes.formsTransliterated << " caractères translittérés, " << changes.escaped
       << " fins de phrase échappées par « ^ », " << changes.brackets
-      << " « < > { } » écrits « [ ] ( ) » ; phrases : " << changes.endsAdded << " points ajoutés, " << changes.splits
+      << " « < > { } » écrits « [ ] ( ) », " << changes.spaces << " espaces écrits « + » ; phrases : "
+      << changes.endsAdded << " points ajoutés, " << changes.splits
       << " coupées (plus de " << maxSentenceWords << " mots)";
   if (changes.droppedLinks > 0) out << ", " << changes.droppedLinks << " liens de temps composés perdus à une coupure";
   out << "\n";

@@ -497,6 +497,7 @@ void TextChanges::add(const TextChanges& o) {
   formsTransliterated += o.formsTransliterated;
   escaped += o.escaped;
   brackets += o.brackets;
+  spaces += o.spaces;
   endsAdded += o.endsAdded;
   splits += o.splits;
   droppedLinks += o.droppedLinks;

@@ -152,17 +152,21 @@ TEST(ConlluImport, WritesTheWordsPunctuationAndGroupsOfTheSource) {
   EXPECT_TRUE(contains(r.out, "3 mises en minuscules")) << r.out;
 }
 
-// Some files of a large treebank repeat a word's id where the first word of a
-// multi-word token should be: the token is still written once, as the text has it.
-TEST(ConlluImport, AMultiwordTokenWhoseFirstIdIsRepeatedIsWrittenOnce) {
+// Tokens a large treebank writes oddly are still one visible word each: a
+// multi-word token whose first id is repeated where its first word should
+// be, and a form holding a space (an editor's supplement and its word).
+TEST(ConlluImport, EachTokenOfTheSourceStaysOneVisibleWord) {
   ScratchDir dir;
   writeBytes(dir.path() / "a.conllu", "# sent_id = s1\n1-2\tetsi\t_\t_\t_\t_\t_\t_\t_\t_\n" +
                                           w("2", "si", "si", "SCONJ", "T") + w("2", "si", "si", "SCONJ", "T") +
-                                          w("3", "uereor", "uereor", "VERB", "B2") + "\n");
+                                          w("3", "<prius> quam", "priusquam", "SCONJ", "T") +
+                                          w("4", "uereor", "uereor", "VERB", "B2") + "\n");
   const Outcome r = conllu({"--no-build", dir.base("essai"), (dir.path() / "a.conllu").string()});
   ASSERT_EQ(r.status, prepExitOk) << r.err;
   const std::string tlm = readBytes(dir.path() / "ESSAI.TLM");
-  EXPECT_TRUE(contains(tlm, "etsi{{si/8200000000}{si/8200000000}} uereor{")) << tlm;
+  EXPECT_TRUE(contains(tlm, "etsi{{si/8200000000}{si/8200000000}} [prius]+quam{priusquam/8200000000} uereor{"))
+      << tlm;
+  EXPECT_TRUE(contains(r.out, "1 espaces")) << r.out;
 }
 
 #ifdef SERMOTA_COMPRESSED_INPUTS
