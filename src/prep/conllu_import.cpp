@@ -298,8 +298,14 @@ void renderSentence(const ConlluSentence& s, bool fileHasPunctuation, FileResult
     if (!t.punctuation) {
       std::size_t tokenBytes = t.form.size() + 2;
       for (std::size_t i = t.firstWord; i < t.firstWord + t.wordCount; ++i)
-        tokenBytes += s.words[i].lemma.size() + 14;
-      if (index >= static_cast<int>(maxSentenceWords) || bytes + tokenBytes > maxSentenceBytes) {
+        tokenBytes += std::min<std::size_t>(s.words[i].lemma.size(), 25) + 14;  // keys keep 25 bytes
+      if (tokenBytes > maxSentenceBytes) {  // no cut can make room for it
+        addFault(r.faults, r.path, t.line, t.column,
+                 "forme de " + std::to_string(t.form.size()) + " octets : un mot et ses annotations doivent tenir " +
+                     "dans les " + std::to_string(maxSentenceBytes) + " octets d'une phrase du programme");
+        return;
+      }
+      if (index > 0 && (index >= static_cast<int>(maxSentenceWords) || bytes + tokenBytes > maxSentenceBytes)) {
         cutBefore[k] = true;
         ++segment;
         index = 0;

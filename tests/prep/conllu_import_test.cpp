@@ -357,12 +357,15 @@ TEST(ConlluImport, AFailedImportLeavesTheOlderCorpusWhole) {
   writeBytes(control, w("1", "a\x01" "b", "ab", "NOUN") + "\n");
   const std::string latin1 = (dir.path() / "latin1.conllu").string();  // not converted to UTF-8
   writeBytes(latin1, w("1", "r\xE9gina", "regina", "NOUN") + "\n");
+  const std::string huge = (dir.path() / "huge.conllu").string();  // a word no sentence can hold
+  writeBytes(huge, w("1", std::string(30000, 'a'), "a", "NOUN") + "\n");
   struct Case {
     std::string file;
     const char* place;
   };
   for (const Case& c : {Case{bad, "bad.conllu:6: "}, Case{control, "control.conllu:1:4: caract\xC3\xA8re de contr"},
-                        Case{latin1, "latin1.conllu:1:4: octet 0xE9 hors de l'UTF-8"}}) {
+                        Case{latin1, "latin1.conllu:1:4: octet 0xE9 hors de l'UTF-8"},
+                        Case{huge, "huge.conllu:1:3: forme de 30000 octets"}}) {
     const Outcome r = conllu({"--title", "Second", dir.base("C"), c.file});
     EXPECT_EQ(r.status, prepExitFaults);
     EXPECT_TRUE(contains(r.err, c.place)) << r.err;
