@@ -414,6 +414,33 @@ TEST(ConlluImport, RefusesWhatTheProgramCouldNotOpen) {
   }
 }
 
+// CoNLL-U Plus names its columns: they are read where the file puts them,
+// and a file without the forms is refused.
+TEST(ConlluReader, TakesTheColumnsWhereGlobalColumnsNamesThem) {
+  const std::string text =
+      "# global.columns = ID FORM UPOS LEMMA FEATS MISC LILA:FLCAT\n# sent_id = a\n"
+      "1\turbibus\tNOUN\turbs\tCase=Abl|Number=Plur\tCitationHierarchy=Liber_1,Paragraphus_2\tn3\n\n";
+  ConlluFile f;
+  f.name = "plus.conllu";
+  PrepFaults faults;
+  ASSERT_TRUE(parseConllu(text, f, faults));
+  ASSERT_EQ(f.sentences.size(), 1u);
+  const ConlluWord& w = f.sentences[0].words[0];
+  EXPECT_EQ(w.form, "urbibus");
+  EXPECT_EQ(w.lemma, "urbs");
+  EXPECT_EQ(w.upos, "NOUN");
+  EXPECT_EQ(w.xpos, "_");
+  EXPECT_EQ(conlluFeature(w.feats, "Case"), "Abl");
+  EXPECT_EQ(conlluFeature(w.misc, "CitationHierarchy"), "Liber_1,Paragraphus_2");
+
+  ConlluFile noForm;
+  noForm.name = "sans.conllu";
+  PrepFaults refused;
+  EXPECT_FALSE(parseConllu("# global.columns = ID LEMMA UPOS\n1\turbs\tNOUN\n\n", noForm, refused));
+  ASSERT_EQ(refused.faultCount, 1u);
+  EXPECT_EQ(formatFault(refused.faults[0]).substr(0, 29), "sans.conllu:1:1: global.colum");
+}
+
 TEST(ConlluReader, SplitsSentencesWordsAndMultiwordTokens) {
   const std::string text = "# newdoc id = d1\n# newpar\n# sent_id = a\n" + w("1-2", "nihilne", "_", "_") +
                            w("1", "nihil", "nihil", "PRON") + w("2", "ne", "ne", "PART", "_", "_", "SpaceAfter=No") +
