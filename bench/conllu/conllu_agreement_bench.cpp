@@ -120,6 +120,17 @@ std::vector<OurWord> readText(const std::string& t) {
 
 std::string feat(const ConlluWord& w, std::string_view name) { return std::string(conlluFeature(w.feats, name)); }
 
+// VerbForm, except that a participle the source calls a gerund or a gerundive
+// (TraditionalMood in MISC, or the mood of a nine-position tag) is one.
+std::string verbForm(const ConlluWord& w) {
+  const std::string f = feat(w, "VerbForm");
+  if (f != "Part") return f;
+  const std::string_view traditional = conlluFeature(w.misc, "TraditionalMood");
+  if (traditional == "Gerundium" || (traditional.empty() && w.xpos.size() == 9 && w.xpos[4] == 'd')) return "Ger";
+  if (traditional == "Gerundivum" || (traditional.empty() && w.xpos.size() == 9 && w.xpos[4] == 'g')) return "Gdv";
+  return f;
+}
+
 std::string fold(std::string_view s) {
   std::string out;
   for (const char ch : s) {
@@ -184,14 +195,14 @@ char person(const ConlluWord& w) {
 
 char mood(const ConlluWord& w) {
   static const std::map<std::string, char> forms = {{"Part", '5'}, {"Gdv", '6'}, {"Ger", '7'}, {"Sup", '8'}, {"Inf", '9'}};
-  const auto it = forms.find(feat(w, "VerbForm"));
+  const auto it = forms.find(verbForm(w));
   if (it != forms.end()) return it->second;
   const std::string m = feat(w, "Mood");
   return m == "Ind" ? '1' : m == "Imp" ? '2' : m == "Sub" ? '3' : '0';
 }
 
 char tense(const ConlluWord& w) {
-  const std::string f = feat(w, "VerbForm"), t = feat(w, "Tense"), a = feat(w, "Aspect");
+  const std::string f = verbForm(w), t = feat(w, "Tense"), a = feat(w, "Aspect");
   if (f == "Gdv" || f == "Ger" || f == "Sup") return '0';
   if (t == "Pres") return '1';
   if (t == "Past") return a == "Perf" ? '5' : a == "Imp" ? '2' : '0';
@@ -204,7 +215,7 @@ char tense(const ConlluWord& w) {
 char voice(const ConlluWord& w) {
   const std::string l = bare(w.lemma), v = feat(w, "Voice");
   if ((w.xpos.size() == 9 && w.xpos[5] == 'd') || (l.size() > 2 && l.compare(l.size() - 2, 2, "or") == 0)) return '3';
-  if (feat(w, "VerbForm") == "Ger" && !v.empty()) return '1';
+  if (verbForm(w) == "Ger" && !v.empty()) return '1';
   return v == "Act" ? '1' : v == "Pass" ? '2' : '0';
 }
 
@@ -235,7 +246,7 @@ void compare(Totals& t, Category c, const std::string& expected, char written) {
   ++f.pairs[expected + " -> " + std::string(1, written)];
 }
 
-bool isVerbLike(const ConlluWord& w) { return !feat(w, "VerbForm").empty() || w.upos == "VERB" || w.upos == "AUX"; }
+bool isVerbLike(const ConlluWord& w) { return !verbForm(w).empty() || w.upos == "VERB" || w.upos == "AUX"; }
 
 void compareWord(Totals& t, const ConlluWord& w, const OurWord& ours, const ConlluWord* linked) {
   std::string codes = ours.codes;
@@ -248,9 +259,9 @@ void compareWord(Totals& t, const ConlluWord& w, const OurWord& ours, const Conl
   if (lasla && w.xpos[0] == 'A' && w.xpos[1] <= '6') compare(t, Decl, std::string(1, w.xpos[1]), codes[2]);
   if (lasla && (w.xpos[0] == 'B' || w.xpos[0] == 'Y') && w.xpos[1] <= '5')
     compare(t, Conj, std::string(1, w.xpos[1]), codes[1]);
-  const bool finite = feat(w, "VerbForm") == "Fin";
-  if (!finite && !auxiliary && feat(w, "VerbForm") != "Ger") compare(t, Gender, genderSet(w), codes[3]);
-  if (feat(w, "VerbForm") != "Ger") compare(t, Number, std::string(1, number(w)), codes[4]);
+  const bool finite = verbForm(w) == "Fin";
+  if (!finite && !auxiliary && verbForm(w) != "Ger") compare(t, Gender, genderSet(w), codes[3]);
+  if (verbForm(w) != "Ger") compare(t, Number, std::string(1, number(w)), codes[4]);
   if (!auxiliary) compare(t, Case, std::string(1, caseOf(w)), codes[5]);
   if (!isVerbLike(w) || !(codes[0] == '1')) {
     if (codes[0] == '3' || codes[0] == '4') compare(t, Person, std::string(1, person(w)), codes[6]);

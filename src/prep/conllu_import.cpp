@@ -49,7 +49,8 @@ const char* const conlluUsageText =
     "    {{ }} ; la ponctuation (PUNCT) reste du texte, SpaceAfter=No respecté ; sans\n"
     "    ponctuation dans la source, un point ferme chaque phrase, sinon « | » (invisible)\n"
     "    quand la phrase ne finit pas par une fin de phrase ; une phrase de plus de 900 mots\n"
-    "    est coupée ; une fin de phrase dans une forme est écrite « ^. ».\n"
+    "    est coupée ; une fin de phrase dans une forme est écrite « ^. », une espace\n"
+    "    « + » (affichée comme une espace) ; un fichier qui n'est pas en UTF-8 est refusé.\n"
     "    clé : le lemme sans numéro d'homographe, en minuscules, j écrit i, translittéré en\n"
     "    page de code 437 (macrons et brèves ôtés), 25 caractères au plus ; chaque\n"
     "    changement est compté et affiché à la fin.\n"
@@ -57,11 +58,13 @@ const char* const conlluUsageText =
     "    NumType, Degree, Polarity), conjugaison et déclinaison (XPOS A1-A6, B1-B6, C1-C6,\n"
     "    D1-D6, InflClass ; 0 si inconnue), genre (de plusieurs : masculin, sinon féminin),\n"
     "    nombre, cas, personne (avec le nombre : 1 à 6), voix (déponent : lemme en -or ou\n"
-    "    voix « d »), mode (VerbForm et Mood), temps (Tense et Aspect) ; un participe parfait\n"
-    "    dont la source marque l'auxiliaire (Y avec Z, ou AUX en relation aux) prend la\n"
-    "    personne, le mode et le temps de la forme composée, est lié à l'auxiliaire par\n"
-    "    « @décalage », et l'auxiliaire est codé 1A (avec esse, un participe futur est un\n"
-    "    infinitif futur ; avec une forme finie de sum, une périphrase liée à sum).\n"
+    "    voix « d »), mode (VerbForm et Mood ; un participe que MISC TraditionalMood ou la\n"
+    "    balise à neuf positions dit gérondif ou adjectif verbal en est un), temps (Tense et\n"
+    "    Aspect) ; un participe parfait dont la source marque l'auxiliaire (Y avec Z, ou\n"
+    "    AUX en relation aux) prend la personne, le mode et le temps de la forme composée,\n"
+    "    est lié à l'auxiliaire par « @décalage », et l'auxiliaire est codé 1A (avec esse,\n"
+    "    un participe futur est un infinitif futur ; avec une forme finie de sum, une\n"
+    "    périphrase liée à sum).\n"
     "    classes LASLA de XPOS : A1-A5 nom de la déclinaison 1 à 5, A6 irrégulière (6), A7\n"
     "    grecque (selon InflClass) ; B1-B5 verbe de la conjugaison 1 à 5, B6 selon le lemme\n"
     "    (sum et composés 7, eo 6, volo nolo malo 8, fero 9, fio 4, aio inquam quaeso C) ;\n"
@@ -198,7 +201,8 @@ Citation citationOf(const ConlluWord& w) {
 
 // Writes a visible form: sentence ends escaped with "^", the brackets that
 // would open or close a tag or an annotation written as square or round
-// ones (editions mark supplied words <so>); a control character is refused.
+// ones (editions mark supplied words <so>), spaces as "+"; a control
+// character is refused.
 bool writeForm(std::string& out, std::string_view form, FileResult& r, std::int64_t line, std::int64_t column,
                bool punctuation) {
   std::uint64_t changed = 0;
@@ -218,6 +222,12 @@ bool writeForm(std::string& out, std::string_view form, FileResult& r, std::int6
     if (c == '<' || c == '>' || c == '{' || c == '}') {
       ch = c == '<' ? '[' : c == '>' ? ']' : c == '{' ? '(' : ')';
       ++r.changes.brackets;
+    }
+    // A space would end the word there, leaving what comes before it plain
+    // text: "+" shows as a space inside the word.
+    if (!punctuation && (c == ' ' || c == 0xFF)) {
+      ch = '+';
+      ++r.changes.spaces;
     }
     if (!punctuation && isSentenceEnd(c)) {
       out += '^';
@@ -258,7 +268,10 @@ void renderSentence(const ConlluSentence& s, bool fileHasPunctuation, FileResult
   for (std::size_t i = 0; i < s.words.size();) {
     while (mw < s.multiwords.size() && s.multiwords[mw].last < s.words[i].id) ++mw;
     Surface t;
-    if (mw < s.multiwords.size() && s.multiwords[mw].first == s.words[i].id) {
+    // A word within the range of a multi-word token starts it, even where the
+    // source lost or repeated the token's first id ("1-2 etsi" over "2 si"
+    // twice): its form is still the one the text shows.
+    if (mw < s.multiwords.size() && s.multiwords[mw].first <= s.words[i].id) {
       const ConlluMultiword& m = s.multiwords[mw];
       t.form = m.form;
       t.spaceAfter = m.spaceAfter;
@@ -291,8 +304,14 @@ void renderSentence(const ConlluSentence& s, bool fileHasPunctuation, FileResult
     if (!t.punctuation) {
       std::size_t tokenBytes = t.form.size() + 2;
       for (std::size_t i = t.firstWord; i < t.firstWord + t.wordCount; ++i)
-        tokenBytes += s.words[i].lemma.size() + 14;
-      if (index >= static_cast<int>(maxSentenceWords) || bytes + tokenBytes > maxSentenceBytes) {
+        tokenBytes += std::min<std::size_t>(s.words[i].lemma.size(), 25) + 14;  // keys keep 25 bytes
+      if (tokenBytes > maxSentenceBytes) {  // no cut can make room for it
+        addFault(r.faults, r.path, t.line, t.column,
+                 "forme de " + std::to_string(t.form.size()) + " octets : un mot et ses annotations doivent tenir " +
+                     "dans les " + std::to_string(maxSentenceBytes) + " octets d'une phrase du programme");
+        return;
+      }
+      if (index > 0 && (index >= static_cast<int>(maxSentenceWords) || bytes + tokenBytes > maxSentenceBytes)) {
         cutBefore[k] = true;
         ++segment;
         index = 0;
@@ -516,6 +535,11 @@ bool parseArgs(const std::vector<std::string>& args, Options& o, bool& help, std
       o.noBuild = true;
     } else if (a.size() > 1 && a[0] == '-' && a != "-") {
       err << "sermota-prep : option inconnue « " << a << " » pour conllu\n";
+      return false;
+    } else if (o.base.empty() && group >= 0) {
+      // What follows --part NOM is a file of that part: the corpus was not named first.
+      err << "sermota-prep : DOSSIER/BASE se place avant le premier --part (conllu DOSSIER/BASE --part NOM "
+             "FICHIER...) ; « " << a << " » est un fichier de la partie « " << o.groupNames.back() << " »\n";
       return false;
     } else if (o.base.empty()) {
       o.base = a;
@@ -876,8 +900,12 @@ int Prep_Conllu(const std::vector<std::string>& args, std::ostream& out, std::os
       if (!s.label.empty() && s.label != labelNow) {
         std::uint64_t changed = 0;
         std::string label = cut(conlluToCp437(s.label, changed), 20);
-        for (char& c : label)
-          if (c == '>' || c == '_' || c == '<') c = ' ';
+        // Nothing that would end the tag or open another construct in it.
+        for (char& c : label) {
+          if (c == '>' || c == '_' || c == '<' || static_cast<unsigned char>(c) < 0x20) c = ' ';
+          if (c == '{') c = '(';
+          if (c == '}') c = ')';
+        }
         tlm += "<Epr=" + label + ">";
         labelNow = s.label;
       }
@@ -958,7 +986,8 @@ int Prep_Conllu(const std::vector<std::string>& args, std::ostream& out, std::os
       << " coupées à 25 caractères, " << changes.emptyLemmas << " prises de la forme (lemme vide)\n";
   out << "formes : " << changes.formsTransliterated << " caractères translittérés, " << changes.escaped
       << " fins de phrase échappées par « ^ », " << changes.brackets
-      << " « < > { } » écrits « [ ] ( ) » ; phrases : " << changes.endsAdded << " points ajoutés, " << changes.splits
+      << " « < > { } » écrits « [ ] ( ) », " << changes.spaces << " espaces écrits « + » ; phrases : "
+      << changes.endsAdded << " points ajoutés, " << changes.splits
       << " coupées (plus de " << maxSentenceWords << " mots)";
   if (changes.droppedLinks > 0) out << ", " << changes.droppedLinks << " liens de temps composés perdus à une coupure";
   out << "\n";

@@ -183,6 +183,22 @@ bool endsWith(std::string_view s, std::string_view tail) {
 
 std::string_view feat(const ConlluWord& w, std::string_view name) { return conlluFeature(w.feats, name); }
 
+// The verb form, with the gerund and the gerundive that some treebanks write
+// as participles and name in MISC (TraditionalMood) or in the mood of a
+// nine-position tag.
+std::string_view verbForm(const ConlluWord& w) {
+  const std::string_view form = feat(w, "VerbForm");
+  if (form != "Part") return form;
+  const std::string_view traditional = conlluFeature(w.misc, "TraditionalMood");
+  if (traditional == "Gerundium") return "Ger";
+  if (traditional == "Gerundivum") return "Gdv";
+  if (traditional.empty() && w.xpos.size() == 9 && w.xpos[0] == 'v') {
+    if (w.xpos[4] == 'd') return "Ger";
+    if (w.xpos[4] == 'g') return "Gdv";
+  }
+  return form;
+}
+
 bool hasValue(std::string_view list, std::string_view value) {
   std::size_t at = 0;
   while (at <= list.size()) {
@@ -318,7 +334,7 @@ bool isDeponent(const ConlluWord& w, std::string_view lemma) {
 }
 
 char moodCode(const ConlluWord& w) {
-  const std::string_view form = feat(w, "VerbForm");
+  const std::string_view form = verbForm(w);
   if (form == "Part") return '5';
   if (form == "Gdv") return '6';
   if (form == "Ger") return '7';
@@ -332,7 +348,7 @@ char moodCode(const ConlluWord& w) {
 }
 
 char tenseCode(const ConlluWord& w) {
-  const std::string_view form = feat(w, "VerbForm");
+  const std::string_view form = verbForm(w);
   if (form == "Gdv" || form == "Ger" || form == "Sup") return '0';
   const std::string_view tense = feat(w, "Tense"), aspect = feat(w, "Aspect");
   if (tense == "Pres") return '1';
@@ -427,7 +443,7 @@ char declension(const ConlluWord& w, char pos, char gender) {
     return '0';
   }
   if (pos == '1') {
-    const std::string_view form = feat(w, "VerbForm");
+    const std::string_view form = verbForm(w);
     if (form != "Part" && form != "Gdv" && form != "Ger" && form != "Sup") return '0';
     const char nominal = declensionOfClass(feat(w, "InflClass[nominal]"));
     if (nominal != '0') return nominal;
@@ -481,6 +497,7 @@ void TextChanges::add(const TextChanges& o) {
   formsTransliterated += o.formsTransliterated;
   escaped += o.escaped;
   brackets += o.brackets;
+  spaces += o.spaces;
   endsAdded += o.endsAdded;
   splits += o.splits;
   droppedLinks += o.droppedLinks;
@@ -602,15 +619,15 @@ std::string conlluCodes(const ConlluWord& w) {
   if (pos == '1') {
     const std::string_view voice = feat(w, "Voice");
     if (isDeponent(w, lemma)) codes[7] = '3';
-    else if (feat(w, "VerbForm") == "Ger" && !voice.empty()) codes[7] = '1';
+    else if (verbForm(w) == "Ger" && !voice.empty()) codes[7] = '1';
     else if (voice == "Act") codes[7] = '1';
     else if (voice == "Pass") codes[7] = '2';
     codes[8] = moodCode(w);
     codes[9] = tenseCode(w);
     // A finite form has no case, gender or declension of its own, a gerund
     // no gender or number.
-    if (feat(w, "VerbForm") == "Fin") codes[2] = codes[3] = codes[5] = '0';
-    if (feat(w, "VerbForm") == "Ger") codes[3] = codes[4] = '0';
+    if (verbForm(w) == "Fin") codes[2] = codes[3] = codes[5] = '0';
+    if (verbForm(w) == "Ger") codes[3] = codes[4] = '0';
   }
   return codes;
 }
@@ -629,7 +646,7 @@ void conlluMapSentence(const ConlluSentence& s, std::vector<MappedWord>& out) {
     const ConlluWord& a = s.words[j];
     if (a.upos != "AUX" || a.deprel.substr(0, 3) != "aux" || a.head <= 0) continue;
     for (std::size_t i = 0; i < n; ++i)
-      if (s.words[i].id == a.head && auxOf[i] < 0 && feat(s.words[i], "VerbForm") == "Part")
+      if (s.words[i].id == a.head && auxOf[i] < 0 && verbForm(s.words[i]) == "Part")
         auxOf[i] = static_cast<int>(j);
   }
   for (std::size_t i = 0; i < n; ++i) {

@@ -23,6 +23,7 @@ struct TextChanges {
   std::uint64_t formsTransliterated = 0;  // characters of forms, one by one
   std::uint64_t escaped = 0;              // sentence ends of forms written "^."
   std::uint64_t brackets = 0;             // "< > { }" of forms written "[ ] ( )"
+  std::uint64_t spaces = 0;               // spaces inside forms written "+" (shown as spaces)
   std::uint64_t endsAdded = 0;            // full stops added where the source has no punctuation
   std::uint64_t splits = 0;               // sentences cut for the program's limits
   std::uint64_t droppedLinks = 0;         // compound-tense links lost at such a cut

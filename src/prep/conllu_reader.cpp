@@ -9,8 +9,10 @@
 #include <zlib.h>
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -145,6 +147,10 @@ bool unxz(const std::string& packed, std::string& out, const std::string& path, 
 #endif
 
 // Splits a line at its tabs into at most `max` views.
+constexpr std::string_view standardColumns[10] = {"ID",   "FORM",   "LEMMA",  "UPOS", "XPOS",
+                                                  "FEATS", "HEAD", "DEPREL", "DEPS", "MISC"};
+constexpr std::size_t maxColumns = 64;
+
 std::size_t splitTabs(std::string_view line, std::string_view* fields, std::size_t max) {
   std::size_t n = 0, start = 0;
   while (n < max) {
@@ -186,6 +192,40 @@ bool startsComment(std::string_view line, std::string_view name) {
          (rest.size() == name.size() || rest[name.size()] == ' ' || rest[name.size()] == '=');
 }
 
+// The index of the first byte of `line` that does not belong to a valid
+// UTF-8 sequence, or npos.
+std::size_t firstInvalidUtf8(std::string_view line) {
+  std::size_t at = 0;
+  while (at < line.size()) {
+    const auto b = static_cast<unsigned char>(line[at]);
+    if (b < 0x80) {
+      ++at;
+      continue;
+    }
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // bounds of the second byte
+    if (b >= 0xC2 && b <= 0xDF) length = 2;
+    else if (b >= 0xE0 && b <= 0xEF) {
+      length = 3;
+      if (b == 0xE0) low = 0xA0;
+      if (b == 0xED) high = 0x9F;  // no surrogates
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      length = 4;
+      if (b == 0xF0) low = 0x90;
+      if (b == 0xF4) high = 0x8F;
+    } else {
+      return at;
+    }
+    if (at + length > line.size()) return at;
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto c = static_cast<unsigned char>(line[at + k]);
+      if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF)) return at;
+    }
+    at += length;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 bool readConlluInput(const std::string& path, std::string& out, std::string& error, std::uint64_t limit) {
@@ -219,6 +259,8 @@ std::string_view conlluFeature(std::string_view column, std::string_view name) {
 
 bool parseConllu(std::string_view text, ConlluFile& out, PrepFaults& faults) {
   const std::size_t before = faults.faultCount;
+  int columnAt[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};  // of ID FORM ... MISC in a word line, -1: absent
+  std::size_t needed = 10;
   ConlluSentence current;
   bool pendingDoc = false, pendingPar = false;
   std::string_view docId, parId;
@@ -244,6 +286,15 @@ bool parseConllu(std::string_view text, ConlluFile& out, PrepFaults& faults) {
       flush();
       continue;
     }
+    if (const std::size_t bad = firstInvalidUtf8(line); bad != std::string_view::npos) {
+      char code[8];
+      std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(line[bad]));
+      addFault(faults, out.name, lineNo, static_cast<std::int64_t>(bad) + 1,
+               std::string("octet ") + code +
+                   " hors de l'UTF-8 : un fichier CoNLL-U s'écrit en UTF-8 (convertissez-le d'abord, par exemple "
+                   "avec iconv -f latin1 -t utf-8)");
+      continue;
+    }
     if (line[0] == '#') {
       if (!current.words.empty() || !current.multiwords.empty()) flush();
       if (startsComment(line, "newdoc")) {
@@ -255,20 +306,43 @@ bool parseConllu(std::string_view text, ConlluFile& out, PrepFaults& faults) {
       } else if (startsComment(line, "sent_id")) {
         current.id = commentValue(line, "sent_id");
       } else if (startsComment(line, "global.columns")) {
+        // CoNLL-U Plus names its columns, in any order.
         const std::string_view cols = commentValue(line, "global.columns");
-        std::size_t n = cols.empty() ? 0 : 1;
-        for (const char c : cols) n += c == ' ' ? 1 : 0;
-        if (n >= 10) out.columns = n;
+        std::vector<std::string_view> names;
+        std::size_t from = 0;
+        while (from < cols.size()) {
+          std::size_t space = cols.find(' ', from);
+          if (space == std::string_view::npos) space = cols.size();
+          if (space > from) names.push_back(cols.substr(from, space - from));
+          from = space + 1;
+        }
+        needed = 0;
+        for (std::size_t k = 0; k < std::size(standardColumns); ++k) {
+          const auto index = static_cast<std::size_t>(
+              std::find(names.begin(), names.end(), standardColumns[k]) - names.begin());
+          columnAt[k] = index < std::min(names.size(), maxColumns) ? static_cast<int>(index) : -1;
+          needed = std::max(needed, static_cast<std::size_t>(columnAt[k] + 1));
+        }
+        if (columnAt[0] < 0 || columnAt[1] < 0) {
+          addFault(faults, out.name, lineNo, 1,
+                   "global.columns sans colonne ID ou FORM : les mots ne peuvent pas être lus");
+          return false;
+        }
+        out.columns = names.size();
       }
       continue;
     }
-    std::string_view f[10];
-    const std::size_t n = splitTabs(line, f, 10);
-    if (n < 10) {
+    std::string_view all[maxColumns];
+    const std::size_t n = splitTabs(line, all, maxColumns);
+    if (n < needed) {
       addFault(faults, out.name, lineNo, 0,
-               "ligne de " + std::to_string(n) + " colonne(s) : une ligne de mot CoNLL-U en a 10 au moins");
+               "ligne de " + std::to_string(n) + " colonne(s) : une ligne de mot " +
+                   (needed == 10 ? std::string("CoNLL-U en a 10") : "de ce fichier en a " + std::to_string(needed)) +
+                   " au moins");
       continue;
     }
+    std::string_view f[10];
+    for (std::size_t k = 0; k < 10; ++k) f[k] = columnAt[k] >= 0 ? all[columnAt[k]] : std::string_view("_");
     if (current.words.empty() && current.multiwords.empty()) {
       current.line = lineNo;
       current.newdocSeen = pendingDoc;

@@ -152,6 +152,23 @@ TEST(ConlluImport, WritesTheWordsPunctuationAndGroupsOfTheSource) {
   EXPECT_TRUE(contains(r.out, "3 mises en minuscules")) << r.out;
 }
 
+// Tokens a large treebank writes oddly are still one visible word each: a
+// multi-word token whose first id is repeated where its first word should
+// be, and a form holding a space (an editor's supplement and its word).
+TEST(ConlluImport, EachTokenOfTheSourceStaysOneVisibleWord) {
+  ScratchDir dir;
+  writeBytes(dir.path() / "a.conllu", "# sent_id = s1\n1-2\tetsi\t_\t_\t_\t_\t_\t_\t_\t_\n" +
+                                          w("2", "si", "si", "SCONJ", "T") + w("2", "si", "si", "SCONJ", "T") +
+                                          w("3", "<prius> quam", "priusquam", "SCONJ", "T") +
+                                          w("4", "uereor", "uereor", "VERB", "B2") + "\n");
+  const Outcome r = conllu({"--no-build", dir.base("essai"), (dir.path() / "a.conllu").string()});
+  ASSERT_EQ(r.status, prepExitOk) << r.err;
+  const std::string tlm = readBytes(dir.path() / "ESSAI.TLM");
+  EXPECT_TRUE(contains(tlm, "etsi{{si/8200000000}{si/8200000000}} [prius]+quam{priusquam/8200000000} uereor{"))
+      << tlm;
+  EXPECT_TRUE(contains(r.out, "1 espaces")) << r.out;
+}
+
 #ifdef SERMOTA_COMPRESSED_INPUTS
 TEST(ConlluImport, CompressedFilesGiveTheSameCorpus) {
   ScratchDir dir;
@@ -241,6 +258,21 @@ TEST(ConlluImport, WithoutPunctuationAFullStopEndsEachSentenceAndPagesFollowTheC
   EXPECT_EQ(check(dir.base("AUT")), prepExitOk);
 }
 
+// A citation is outside text too: whatever bytes it holds, the paragraph
+// label it gives stays one tag of the text.
+TEST(ConlluImport, ACitationHoldingBracesOrChevronsGivesALabelTheProgramReads) {
+  ScratchDir dir;
+  writeBytes(dir.path() / "a.conllu",
+             "# sent_id = a\n" + w("1", "rosa", "rosa", "NOUN", "A1", "_", "CitationHierarchy=Liber_<1>,Cap_{2},Par_3") +
+                 "\n# sent_id = b\n" + w("1", "aqua", "aqua", "NOUN", "A1", "_", "Ref=A}B.C<D") + "\n");
+  const Outcome r = conllu({"--no-build", dir.base("CITE"), (dir.path() / "a.conllu").string()});
+  ASSERT_EQ(r.status, prepExitOk) << r.err;
+  const std::string tlm = readBytes(dir.path() / "CITE.TLM");
+  EXPECT_TRUE(contains(tlm, "<Epr= 1 .(2).3>")) << tlm;
+  EXPECT_TRUE(contains(tlm, "<Epr=A)B.C D>")) << tlm;
+  EXPECT_EQ(check(dir.base("CITE")), prepExitOk);
+}
+
 TEST(ConlluImport, VerseCitationsGiveTheLineNumbersAndTheLines) {
   ScratchDir dir;
   auto verse = [](const std::string& id, const std::string& form, int book, int line) {
@@ -323,11 +355,17 @@ TEST(ConlluImport, AFailedImportLeavesTheOlderCorpusWhole) {
 
   const std::string control = (dir.path() / "control.conllu").string();
   writeBytes(control, w("1", "a\x01" "b", "ab", "NOUN") + "\n");
+  const std::string latin1 = (dir.path() / "latin1.conllu").string();  // not converted to UTF-8
+  writeBytes(latin1, w("1", "r\xE9gina", "regina", "NOUN") + "\n");
+  const std::string huge = (dir.path() / "huge.conllu").string();  // a word no sentence can hold
+  writeBytes(huge, w("1", std::string(30000, 'a'), "a", "NOUN") + "\n");
   struct Case {
     std::string file;
     const char* place;
   };
-  for (const Case& c : {Case{bad, "bad.conllu:6: "}, Case{control, "control.conllu:1:4: caract\xC3\xA8re de contr"}}) {
+  for (const Case& c : {Case{bad, "bad.conllu:6: "}, Case{control, "control.conllu:1:4: caract\xC3\xA8re de contr"},
+                        Case{latin1, "latin1.conllu:1:4: octet 0xE9 hors de l'UTF-8"},
+                        Case{huge, "huge.conllu:1:3: forme de 30000 octets"}}) {
     const Outcome r = conllu({"--title", "Second", dir.base("C"), c.file});
     EXPECT_EQ(r.status, prepExitFaults);
     EXPECT_TRUE(contains(r.err, c.place)) << r.err;
@@ -402,6 +440,7 @@ TEST(ConlluImport, RefusesWhatTheProgramCouldNotOpen) {
       {"missing folder", {(dir.path() / "nope" / "A").string(), a}, "n'existe pas"},
       {"unknown option", {"--pages", "3", dir.base("A"), a}, "option inconnue"},
       {"bad page size", {"--page-sentences", "0", dir.base("A"), a}, "--page-sentences"},
+      {"corpus named after a part's files", {"--part", "Caesar", a, dir.base("A")}, "avant le premier --part"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -409,6 +448,33 @@ TEST(ConlluImport, RefusesWhatTheProgramCouldNotOpen) {
     EXPECT_EQ(r.status, prepExitFailure);
     EXPECT_TRUE(contains(r.err, c.message)) << r.err;
   }
+}
+
+// CoNLL-U Plus names its columns: they are read where the file puts them,
+// and a file without the forms is refused.
+TEST(ConlluReader, TakesTheColumnsWhereGlobalColumnsNamesThem) {
+  const std::string text =
+      "# global.columns = ID FORM UPOS LEMMA FEATS MISC LILA:FLCAT\n# sent_id = a\n"
+      "1\turbibus\tNOUN\turbs\tCase=Abl|Number=Plur\tCitationHierarchy=Liber_1,Paragraphus_2\tn3\n\n";
+  ConlluFile f;
+  f.name = "plus.conllu";
+  PrepFaults faults;
+  ASSERT_TRUE(parseConllu(text, f, faults));
+  ASSERT_EQ(f.sentences.size(), 1u);
+  const ConlluWord& w = f.sentences[0].words[0];
+  EXPECT_EQ(w.form, "urbibus");
+  EXPECT_EQ(w.lemma, "urbs");
+  EXPECT_EQ(w.upos, "NOUN");
+  EXPECT_EQ(w.xpos, "_");
+  EXPECT_EQ(conlluFeature(w.feats, "Case"), "Abl");
+  EXPECT_EQ(conlluFeature(w.misc, "CitationHierarchy"), "Liber_1,Paragraphus_2");
+
+  ConlluFile noForm;
+  noForm.name = "sans.conllu";
+  PrepFaults refused;
+  EXPECT_FALSE(parseConllu("# global.columns = ID LEMMA UPOS\n1\turbs\tNOUN\n\n", noForm, refused));
+  ASSERT_EQ(refused.faultCount, 1u);
+  EXPECT_EQ(formatFault(refused.faults[0]).substr(0, 29), "sans.conllu:1:1: global.colum");
 }
 
 TEST(ConlluReader, SplitsSentencesWordsAndMultiwordTokens) {

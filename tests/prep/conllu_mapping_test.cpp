@@ -77,6 +77,10 @@ TEST(ConlluCodes, MapsEachCategoryOfOneWord) {
        "Aspect=Prosp|Case=Nom|Gender=Fem|InflClass[nominal]=IndEurA|Number=Sing|VerbForm=Gdv|Voice=Pass", "colo",
        "1312110260"},
       {"supine", "VERB", "B3", "Case=Abl|VerbForm=Sup|Voice=Act", "facio", "1340060180"},
+      {"gerund written as a participle: mood d of nine-position tags", "VERB", "v---d--g-",
+       "Aspect=Prosp|Case=Gen|Gender=Neut|Number=Sing|VerbForm=Part|Voice=Pass", "loquor", "1020040370"},
+      {"gerundive written as a participle: mood g of nine-position tags", "VERB", "v-s-gpfn-",
+       "Aspect=Prosp|Case=Nom|Gender=Fem|Number=Sing|VerbForm=Part|Voice=Pass", "deleo", "1012110260"},
       {"perfect infinitive", "VERB", "B1", "Aspect=Perf|VerbForm=Inf|Voice=Act", "amo", "1100000195"},
       {"sum has no voice", "AUX", "B6", "Aspect=Imp|Mood=Ind|Number=Plur|Person=3|Tense=Pres|VerbForm=Fin", "sum",
        "1700206011"},
@@ -123,6 +127,15 @@ TEST(ConlluCodes, MapsEachCategoryOfOneWord) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(conlluCodes(word(c.upos, c.xpos, c.feats, c.lemma)), c.codes);
   }
+  // The same participles named gerund and gerundive in MISC.
+  const std::string_view participle =
+      "Aspect=Prosp|Case=Gen|Gender=Neut|InflClass[nominal]=IndEurO|Number=Sing|VerbForm=Part|Voice=Pass";
+  ConlluWord gerund = word("VERB", "B3", participle, "nascor");
+  gerund.misc = "LiLaflcat=v3|TraditionalMood=Gerundium";
+  EXPECT_EQ(conlluCodes(gerund), "1320040370");
+  ConlluWord gerundive = word("VERB", "B3", participle, "dico");
+  gerundive.misc = "TraditionalMood=Gerundivum";
+  EXPECT_EQ(conlluCodes(gerundive), "1323140260");
 }
 
 ConlluSentence sentence(std::vector<ConlluWord> words) {
