@@ -416,7 +416,7 @@ TEST(ConlluImport, TitleAndPartNameInUtf8OrInTheCodePageOfWindows) {
     ScratchDir dir;
     const std::string a = (dir.path() / "a.conllu").string();
     writeBytes(a, sentenceTwo());
-    const Outcome r = conllu({"--title", c.given, "--no-build", "--part", c.given, dir.base("rome"), a});
+    const Outcome r = conllu({"--title", c.given, "--no-build", dir.base("rome"), "--part", c.given, a});
     ASSERT_EQ(r.status, prepExitOk) << r.err;
     EXPECT_EQ(readBytes(dir.path() / "CATAL.DAT"), std::string("ROME\r\n") + c.written + "\r\n") << c.given;
     EXPECT_TRUE(contains(readBytes(dir.path() / "ROME.PAR"), c.written)) << c.given;
