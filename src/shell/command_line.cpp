@@ -1,6 +1,7 @@
 #include "shell/command_line.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "indexes/index_export.h"
 #include "output/export.h"
 #include "platform/codepage.h"
+#include "platform/host_errors.h"
 #include "platform/startup.h"
 #include "search/annotated_text.h"
 #include "search/criteria.h"
@@ -424,5 +426,9 @@ int runCommandLine(const std::vector<std::string>& arguments) {
   if (!exportKind(options, table)) return 1;
   const std::string document = Export_Document(table);
   const bool written = std::fwrite(document.data(), 1, document.size(), stdout) == document.size();
-  return written && std::fflush(stdout) == 0 ? 0 : 1;
+  if (written && std::fflush(stdout) == 0) return 0;
+  const int failure = errno;
+  complain("le document n'a pu être écrit en entier sur la sortie standard : " +
+           cp437ToUtf8(File_ErrorMessage(hostDosError(failure, HostOperation::write))));
+  return 1;
 }
