@@ -372,7 +372,8 @@ TEST(ConlluImport, RefusesWhatTheProgramCouldNotOpen) {
       {"bad page size", {"--page-sentences", "0", dir.base("A"), a}, "--page-sentences"},
   };
   if (!noLink)
-    cases.push_back({"loop of links", {dir.base("A"), (dir.path() / "boucle.conllu").string()}, "trop de liens symboliques"});
+    cases.push_back(
+        {"loop of links", {dir.base("A"), (dir.path() / "boucle.conllu").string()}, "trop de liens symboliques"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Outcome r = conllu(c.args);
