@@ -259,6 +259,22 @@ TEST_F(BinaryTest, CorpusThatMixesTwoBuildsIsRefused) {
     refused = refused || contains(screen, "Les index de ce corpus ne correspondent pas");
   }
   EXPECT_TRUE(refused);
+  // The command line refuses the mixed set too, and a damaged table once the
+  // set has no manifest: the message on the error output, status 1.
+  const auto exported = [&] {
+    const std::string cmd = "cd '" + dir_.string() + "' && '" + bin.string() +
+                            "' --export tableau-frequences UN > out.csv 2> err.txt";
+    const int raw = std::system(cmd.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  };
+  EXPECT_EQ(exported(), 1);
+  EXPECT_TRUE(contains(readAll(dir_ / "err.txt"), "Les index de ce corpus ne correspondent pas"))
+      << readAll(dir_ / "err.txt");
+  EXPECT_EQ(readAll(dir_ / "out.csv"), "");
+  fs::remove(dir_ / "UN.MAN");
+  writeAll(dir_ / "UN.STA", "-5/3/1/*");
+  EXPECT_EQ(exported(), 1);
+  EXPECT_TRUE(contains(readAll(dir_ / "err.txt"), "UN.STA est endommagé")) << readAll(dir_ / "err.txt");
 }
 
 // A write past the file-size limit fails as on a full disk: the program says
