@@ -39,8 +39,12 @@ std::string prepReason(const std::error_code& ec) {
       return "trop de liens symboliques (boucle ?)";
     case std::errc::filename_too_long:
       return "nom trop long";
+    case std::errc::file_too_large:
+      return "fichier trop grand pour la limite de taille des fichiers";
+    case std::errc::io_error:
+      return "erreur d'entrée-sortie du disque";
     default:
-      return ec.message();
+      return "erreur du système n° " + std::to_string(ec.value());
   }
 }
 

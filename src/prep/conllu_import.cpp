@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "built_set.h"
 #include "conllu_mapping.h"
 #include "conllu_reader.h"
 #include "format/text.h"
@@ -696,7 +697,7 @@ bool updateCatalogue(const fs::path& dir, const std::string& base, const std::st
   if (!writeFileBytes(tmp, text, err)) return false;
   fs::rename(tmp, catalogue, ec);
   if (ec) {
-    err << "sermota-prep : impossible de renommer " << tmp << " : " << ec.message() << "\n";
+    err << "sermota-prep : impossible de renommer " << tmp << " : " << prepReason(ec) << "\n";
     fs::remove(tmp, ec);
     return false;
   }
@@ -963,7 +964,7 @@ int Prep_Conllu(const std::vector<std::string>& args, std::ostream& out, std::os
     fs::rename(dir / (tmpBase + "." + ext), dir / (base + "." + ext), ec);
     if (ec) {
       err << "sermota-prep : impossible de renommer " << narrowPath(dir / (tmpBase + "." + ext)) << " : "
-          << ec.message() << "\n";
+          << prepReason(ec) << "\n";
       removeBase(dir, tmpBase);
       return prepExitFailure;
     }

@@ -1,5 +1,6 @@
 #include "conllu_reader.h"
 
+#include "built_set.h"
 #include "xz_decoder.h"
 
 #ifdef SERMOTA_HAVE_LZMA
@@ -10,8 +11,11 @@
 #endif
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -30,9 +34,20 @@ bool readRaw(const std::string& path, std::string& out, std::string& error, std:
   std::unique_ptr<std::FILE, FileCloser> owned;
   std::FILE* f = stdin;
   if (path != "-") {
+    // A pipe or a device is read like standard input; a folder, a link that
+    // leads nowhere or a loop of links is named as such.
+    std::error_code ec;
+    const std::filesystem::file_type type = std::filesystem::status(path, ec).type();
+    const bool stream = type == std::filesystem::file_type::fifo || type == std::filesystem::file_type::character ||
+                        type == std::filesystem::file_type::block;
+    const std::string why = stream ? std::string() : whyNotAFile(path);
+    if (!why.empty()) {
+      error = "impossible d'ouvrir " + path + " : " + (why == "introuvable" ? "fichier introuvable" : why);
+      return false;
+    }
     owned.reset(std::fopen(path.c_str(), "rb"));
     if (!owned) {
-      error = "impossible d'ouvrir " + path;
+      error = "impossible d'ouvrir " + path + " : " + prepReason(std::error_code(errno, std::generic_category()));
       return false;
     }
     f = owned.get();
@@ -48,7 +63,7 @@ bool readRaw(const std::string& path, std::string& out, std::string& error, std:
     }
   }
   if (std::ferror(f)) {
-    error = "erreur de lecture de " + path;
+    error = "erreur de lecture de " + path + " : " + prepReason(std::error_code(errno, std::generic_category()));
     return false;
   }
   return true;

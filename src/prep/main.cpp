@@ -1,4 +1,5 @@
 // sermota-prep: prepares the files the program reads for a corpus.
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -6,6 +7,11 @@
 #include "prep_tool.h"
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+  // A write past the file-size limit fails and is reported with its file,
+  // instead of ending the tool with its temporary files left behind.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   std::vector<std::string> args(argv + 1, argv + argc);
   return Prep_Main(args, std::cout, std::cerr);
 }

@@ -1,18 +1,26 @@
 #include "shell/command_line.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <optional>
+#include <sstream>
 
 #include "corpus/corpus_tables.h"
 #include "corpus/file_access.h"
+#include "corpus/index_set_check.h"
 #include "indexes/index_displays.h"
 #include "indexes/index_export.h"
 #include "output/export.h"
+#include "platform/backend.h"
 #include "platform/codepage.h"
+#include "platform/headless_backend.h"
+#include "platform/host_errors.h"
 #include "platform/startup.h"
+#include "platform/text_screen.h"
 #include "search/annotated_text.h"
 #include "search/criteria.h"
 #include "search/search_export.h"
@@ -68,6 +76,36 @@ struct Options {
 };
 
 void complain(const std::string& utf8) { std::fprintf(stderr, "sermota : %s\n", utf8.c_str()); }
+
+// The text of the message box on the screen (the rows between its double
+// borders), in UTF-8 and on one line.
+std::string shownMessage() {
+  const std::string border = "\u2551";  // the side of a message box
+  std::istringstream rows(Screen_DumpText());
+  std::string row;
+  std::string message;
+  while (std::getline(rows, row)) {
+    const std::size_t left = row.find(border);
+    const std::size_t right = row.rfind(border);
+    if (left == std::string::npos || right <= left) continue;
+    std::string text = row.substr(left + border.size(), right - left - border.size());
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+    if (!text.empty()) message += (message.empty() ? "" : " ") + text;
+  }
+  return message.empty() ? "traitement interrompu" : message;
+}
+
+// The screenless run: a message the program shows and waits on is said on
+// the error output, and the command ends with status 1, as no key can
+// answer it.
+class CommandLineBackend : public HeadlessBackend {
+ public:
+  bool waitKey(KeyEvent&) override {
+    complain(shownMessage());
+    Platform_Exit(1);
+  }
+};
 
 // Capitals without accents: the labels and the typed values compared.
 std::string folded(std::string_view cp437Text) {
@@ -247,7 +285,7 @@ bool parse(const std::vector<std::string>& args, Options& o) {
 // The screenless program with the corpus of the catalogue named base.
 bool openCorpus(const std::string& base) {
   ProgramState& s = programState();
-  Platform_StartWithoutScreen();
+  Platform_SetBackend(std::make_unique<CommandLineBackend>());
   Window_Init();
   buildTexts();
   s.backLabel = cp437("Retour au menu précédent");
@@ -425,12 +463,20 @@ int runCommandLine(const std::vector<std::string>& arguments) {
     return 2;
   }
   if (!openCorpus(options.corpus)) return 1;
+  // A set of files that mixes two builds, or no longer matches its text, is
+  // refused as in the menu (the message and status 1, from the backend).
+  if (!Corpus_IndexSetSound()) {
+    complain(cp437ToUtf8(File_ErrorMessage(File_LastError())));
+    return 1;
+  }
   ExportTable table;
   if (!exportKind(options, table)) return 1;
   const std::string document = Export_Document(table);
   Platform_BinaryStandardOutput();
   const bool written = std::fwrite(document.data(), 1, document.size(), stdout) == document.size();
   if (written && std::fflush(stdout) == 0) return 0;
-  complain("la sortie standard n'a pas pu être écrite en entier (disque plein ?)");
+  const int failure = errno;
+  complain("le document n'a pu être écrit en entier sur la sortie standard : " +
+           cp437ToUtf8(File_ErrorMessage(hostDosError(failure, HostOperation::write))));
   return 1;
 }

@@ -1,4 +1,5 @@
 // The sermota executable.
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,6 +10,12 @@
 #include "shell/main_loop.h"
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+  // A write past the file-size limit fails like one on a full disk and is
+  // reported as such, instead of ending the program with the terminal in its
+  // raw modes and a temporary file left behind.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   const std::vector<std::string> arguments(argv, argv + argc);
   if (commandLineAsked(arguments)) return runCommandLine(arguments);
   std::string error;

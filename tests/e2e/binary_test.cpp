@@ -259,6 +259,56 @@ TEST_F(BinaryTest, CorpusThatMixesTwoBuildsIsRefused) {
     refused = refused || contains(screen, "Les index de ce corpus ne correspondent pas");
   }
   EXPECT_TRUE(refused);
+  // The command line refuses the mixed set too, and a damaged table once the
+  // set has no manifest: the message on the error output, status 1.
+  const auto exported = [&] {
+    const std::string cmd = "cd '" + dir_.string() + "' && '" + bin.string() +
+                            "' --export tableau-frequences UN > out.csv 2> err.txt";
+    const int raw = std::system(cmd.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  };
+  EXPECT_EQ(exported(), 1);
+  EXPECT_TRUE(contains(readAll(dir_ / "err.txt"), "Les index de ce corpus ne correspondent pas"))
+      << readAll(dir_ / "err.txt");
+  EXPECT_EQ(readAll(dir_ / "out.csv"), "");
+  fs::remove(dir_ / "UN.MAN");
+  writeAll(dir_ / "UN.STA", "-5/3/1/*");
+  EXPECT_EQ(exported(), 1);
+  EXPECT_TRUE(contains(readAll(dir_ / "err.txt"), "UN.STA est endommagé")) << readAll(dir_ / "err.txt");
+}
+
+// A write past the file-size limit fails as on a full disk: the program says
+// so and goes on, the command line and sermota-prep say why, and none of them
+// leaves a temporary file behind.
+TEST_F(BinaryTest, WritesPastTheFileSizeLimitAreReportedAndLeaveNoTemporaryFile) {
+  const fs::path prep = buildDir_ / "sermota-prep";
+  if (!fs::exists(buildDir_ / "CATILINA.TLM") || !fs::exists(prep)) GTEST_SKIP() << "bundled data not built";
+  const std::string limit = "ulimit -f 8 && ";  // 8 KiB: less than the alphabetical index
+  const auto leftovers = [this] {
+    std::string found;
+    for (const auto& f : fs::recursive_directory_iterator(dir_)) {
+      const std::string name = f.path().filename().string();
+      if (name.ends_with(".$$$") || name.ends_with(".csv") || name.ends_with(".prep-tmp")) found += name + " ";
+    }
+    return found;
+  };
+  extraEnv_ = limit;
+  const Outcome screen = run(buildDir_ / "sermota", "x<Enter>" + pick(1, 4) + "O<F8>");
+  EXPECT_EQ(screen.status, 3);
+  EXPECT_TRUE(contains(screen.screen, "Erreur d'écriture.")) << screen.screen;
+  const std::string export_ = "cd '" + dir_.string() + "' && " + limit + "'" + (buildDir_ / "sermota").string() +
+                              "' --export index-alphabetique CATILINA > index.txt 2> err.txt";
+  const int exported = std::system(export_.c_str());
+  EXPECT_EQ(WIFEXITED(exported) ? WEXITSTATUS(exported) : -1, 1);
+  EXPECT_TRUE(contains(readAll(dir_ / "err.txt"), "n'a pu être écrit en entier")) << readAll(dir_ / "err.txt");
+  fs::create_directories(dir_ / "corpus");
+  for (const std::string ext : {".TLM", ".PAR"}) fs::copy_file(buildDir_ / ("CATILINA" + ext), dir_ / "corpus" / ("C" + ext));
+  const std::string build =
+      "cd '" + dir_.string() + "' && " + limit + "'" + prep.string() + "' build corpus/C 2> err.txt";
+  const int built = std::system(build.c_str());
+  EXPECT_EQ(WIFEXITED(built) ? WEXITSTATUS(built) : -1, 2);
+  EXPECT_TRUE(contains(readAll(dir_ / "err.txt"), "fichier trop grand")) << readAll(dir_ / "err.txt");
+  EXPECT_EQ(leftovers(), "");
 }
 
 TEST_F(BinaryTest, MissingCatalogueIsReportedAndEndsTheProgram) {

@@ -427,21 +427,28 @@ TEST(ConlluImport, RefusesWhatTheProgramCouldNotOpen) {
   ScratchDir dir;
   const std::string a = (dir.path() / "a.conllu").string();
   writeBytes(a, sentenceTwo());
+  std::error_code noLink;  // links may be refused (Windows without the right)
+  prep_test::fs::create_symlink("boucle.conllu", dir.path() / "boucle.conllu", noLink);
   struct Case {
     const char* name;
     std::vector<std::string> args;
     const char* message;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"base name of nine characters", {dir.base("NEUFLETTR"), a}, "1 à 8 lettres"},
       {"base name with a dot", {dir.base("A.B"), a}, "1 à 8 lettres"},
       {"no input", {dir.base("A")}, "au moins un fichier"},
       {"missing file", {dir.base("A"), a + ".absent"}, "impossible d'ouvrir"},
+      {"missing file said as such", {dir.base("A"), a + ".absent"}, "fichier introuvable"},
+      {"folder", {dir.base("A"), dir.path().string()}, "c'est un dossier, pas un fichier"},
       {"missing folder", {(dir.path() / "nope" / "A").string(), a}, "n'existe pas"},
       {"unknown option", {"--pages", "3", dir.base("A"), a}, "option inconnue"},
       {"bad page size", {"--page-sentences", "0", dir.base("A"), a}, "--page-sentences"},
       {"corpus named after a part's files", {"--part", "Caesar", a, dir.base("A")}, "avant le premier --part"},
   };
+  if (!noLink)
+    cases.push_back(
+        {"loop of links", {dir.base("A"), (dir.path() / "boucle.conllu").string()}, "trop de liens symboliques"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Outcome r = conllu(c.args);

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <vector>
 
@@ -128,20 +127,12 @@ bool attachRegular(int fd, HostAccess access, std::uint8_t& handle) {
   return attach(fd, access, handle);
 }
 
-// A write beyond the process's limit of the file size fails (EFBIG, a failed
-// write for the program) instead of ending the program with SIGXFSZ.
-void writesFailBeyondTheSizeLimit() {
-  static const bool ignored = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
-  static_cast<void>(ignored);
-}
-
 // An open refused because nobody reads the FIFO is a FIFO refused.
 bool failOpen(const std::string& path, int hostError) { return failName(path, hostError == ENXIO ? EACCES : hostError); }
 
 }  // namespace
 
 bool Host_Create(std::string_view name, bool readOnly, std::uint8_t& handle) {
-  writesFailBeyondTheSizeLimit();
   const std::string path = Host_ResolveName(name);
   struct stat st{};
   // Truncating is for regular files only: anything else of that name stays.
@@ -159,7 +150,6 @@ bool Host_Open(std::string_view name, HostAccess access, std::uint8_t& handle) {
     case HostAccess::readWrite: flags = O_RDWR; break;
     default: state.lastError = 12; return false;  // invalid access code
   }
-  if (access != HostAccess::read) writesFailBeyondTheSizeLimit();
   const std::string path = Host_ResolveName(name);
   const int fd = retryOpen(path, flags | O_NONBLOCK, 0);
   if (fd < 0) return failOpen(path, errno);

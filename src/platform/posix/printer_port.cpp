@@ -146,9 +146,6 @@ bool openCommand(std::string_view command) {
 }
 
 bool openFile(const std::string& path) {
-  // A write beyond the limit of the file size is a failed write, not the end
-  // of the program.
-  std::signal(SIGXFSZ, SIG_IGN);
   // Non-blocking: a FIFO nobody reads does not hang the open (it fails), and
   // its writes are waited on as a command's are.
   const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
