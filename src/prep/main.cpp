@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/console_text.h"
 #include "prep_tool.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   // instead of ending the tool with its temporary files left behind.
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
+  Console_ShowUtf8();
   std::vector<std::string> args(argv + 1, argv + argc);
   return Prep_Main(args, std::cout, std::cerr);
 }

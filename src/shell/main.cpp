@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/codepage.h"
+#include "platform/console_text.h"
 #include "platform/startup.h"
 #include "shell/command_line.h"
 #include "shell/main_loop.h"
@@ -17,9 +18,13 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
   const std::vector<std::string> arguments(argv, argv + argc);
-  if (commandLineAsked(arguments)) return runCommandLine(arguments);
+  if (commandLineAsked(arguments)) {
+    Console_ShowUtf8();
+    return runCommandLine(arguments);
+  }
   std::string error;
   if (!Platform_Start(argc, argv, error)) {
+    Console_ShowUtf8();
     std::fprintf(stderr, "sermota : %s\n", error.c_str());
     return 1;
   }
