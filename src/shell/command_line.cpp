@@ -197,6 +197,27 @@ bool pagesOption(const std::string& text, Options& o) {
   return true;
 }
 
+bool knownOption(const std::string& option) {
+  for (const char* name : {"--mots", "--pages", "--partie", "--depuis", "--max", "--min", "--selection",
+                           "--cooccurrence", "--originaux"})
+    if (option == name) return true;
+  return std::any_of(std::begin(criterionOptions), std::end(criterionOptions),
+                     [&](const CriterionOption& c) { return option == c.name; });
+}
+
+// Whether an option acts on a report of this kind: the criteria and the
+// page range on the text and the contexts, the start word on the whole
+// alphabetical index, the originals on a part's, the frequency bounds on
+// the hierarchical indexes, the part on the reports of one part.
+bool optionApplies(const std::string& option, const Kind& kind) {
+  const int entry = kind.entry;
+  if (option == "--depuis") return entry == 4;
+  if (option == "--originaux") return entry == 7;
+  if (option == "--max" || option == "--min") return entry == 5 || entry == 8;
+  if (option == "--partie") return kind.perPart;
+  return entry == 2 || entry == 3;  // --mots, the criteria, --selection, --cooccurrence, --pages
+}
+
 // Reads the arguments after --export; false with a message for a misuse.
 bool parse(const std::vector<std::string>& args, Options& o) {
   if (args.size() < 3) return false;
@@ -211,6 +232,12 @@ bool parse(const std::vector<std::string>& args, Options& o) {
   int current = 1;
   for (std::size_t i = 3; i < args.size(); ++i) {
     const std::string& a = args[i];
+    // An option that the report would ignore is refused, so that a script
+    // never takes a report for the one it asked for.
+    if (knownOption(a) && !optionApplies(a, *o.kind)) {
+      complain("l'option " + a + " ne s'applique pas au rapport " + o.kind->name);
+      return false;
+    }
     const bool hasValue = i + 1 < args.size();
     const auto value = [&]() -> const std::string& { return args[++i]; };
     if (a == "--selection") {
@@ -433,9 +460,10 @@ std::string commandLineHelp() {
          "GENRE :\n" +
          kindsText +
          "\n"
-         "Options :\n"
-         "  --pages A-B          pages A à B (par défaut tout le corpus)\n"
-         "  --mots M1,M2,...     liste de mots (clés) ; mot* : toute clé qui commence par mot\n"
+         "Options (une option sans effet sur le GENRE demandé est refusée) :\n"
+         "  --pages A-B          texte et contextes : pages A à B (par défaut tout le corpus)\n"
+         "  --mots M1,M2,...     texte et contextes, comme les critères qui suivent : liste de\n"
+         "                       mots (clés) ; mot* : toute clé qui commence par mot\n"
          "  --discours V,...     partie du discours (nom, verbe, adjectif, ...)\n"
          "  --conjugaison V      --declinaison V   --genre V   --nombre V   --cas V\n"
          "  --personne V         --voix V          --mode V    --temps V\n"
@@ -443,7 +471,7 @@ std::string commandLineHelp() {
          "                       (ablatif, fem, 3eme declinaison, ...)\n"
          "  --selection          les critères suivants forment la sélection suivante (3 au plus)\n"
          "  --cooccurrence       contextes : toutes les sélections dans la phrase\n"
-         "  --depuis MOT         index alphabétique à partir de MOT\n"
+         "  --depuis MOT         index alphabétique de tout le corpus à partir de MOT\n"
          "  --max N  --min N     index hiérarchiques : fréquences de N à N\n"
          "  --partie N           rapports d'une partie (par défaut la partie 1)\n"
          "  --originaux          index alphabétique d'une partie : seulement les mots originaux\n"

@@ -503,6 +503,13 @@ TEST_F(BinaryTest, CommandLineRefusalsAndHelp) {
       {"--export contextes --cas ablatif VERRINES", 1, "corpus inconnu : VERRINES (le catalogue a : CATILINA, TEXTELAT)"},
       {"--export contextes CATILINA", 1, "au moins un critère"},
       {"--export index-alphabetique-partie --partie 9 CATILINA", 1, "le corpus n'a que 4 parties"},
+      {"--export index-alphabetique --cas ablatif CATILINA", 2,
+       "l'option --cas ne s'applique pas au rapport index-alphabetique"},
+      {"--export contextes --cas ablatif --max 3 CATILINA", 2, "l'option --max ne s'applique pas au rapport contextes"},
+      {"--export tableau-frequences --partie 2 CATILINA", 2,
+       "l'option --partie ne s'applique pas au rapport tableau-frequences"},
+      {"--export index-hierarchique-partie --originaux CATILINA", 2,
+       "l'option --originaux ne s'applique pas au rapport index-hierarchique-partie"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
