@@ -58,8 +58,8 @@ Placement placeAt(std::int32_t page) {
   if (at.found) {
     at.offset = r.textTaken - r.textCount + positioningState().pageTagPos - 1;
     at.page = ref.currentPage;
-    const bool flags[7] = {ref.showPart, ref.partHeadings, ref.showTitle, ref.showPage,
-                           ref.showLine, ref.verseNumbering, ref.showParagraph};
+    const bool flags[7] = {ref.flags.showPart, ref.flags.partHeadings, ref.flags.showTitle, ref.flags.showPage,
+                           ref.flags.showLine, ref.flags.verseNumbering, ref.flags.showParagraph};
     std::copy(std::begin(flags), std::end(flags), std::begin(at.flags));
   }
   Text_Close();

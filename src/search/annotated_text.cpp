@@ -103,7 +103,7 @@ void emptyTagBuffers() {
 }
 
 void restartLineOnPage() {
-  if (reference.showPage && !reference.showTitle) reference.lineNumber = 1;
+  if (reference.flags.showPage && !reference.flags.showTitle) reference.lineNumber = 1;
 }
 
 // The tags of the "E" family that both forms apply the same way. True when
@@ -117,7 +117,7 @@ bool applyCommonTag(std::string_view name, std::string_view value) {
   } else if (name == "Erf") {
     setReferenceFlags(value);
   } else if (name == "Eti") {
-    if (reference.showTitle) reference.lineNumber = 1;
+    if (reference.flags.showTitle) reference.lineNumber = 1;
     if (value == "1") {
       reference.titleText.clear();
       reference.titleOpen = true;
@@ -149,14 +149,7 @@ void resetMachine() {
 }
 
 void setReferenceFlags(std::string_view descriptor) {
-  const ReferenceFlags f = referenceFlags(descriptor);
-  reference.showPart = f.showPart;
-  reference.partHeadings = f.partHeadings;
-  reference.showTitle = f.showTitle;
-  reference.showPage = f.showPage;
-  reference.showLine = f.showLine;
-  reference.verseNumbering = f.verseNumbering;
-  reference.showParagraph = f.showParagraph;
+  reference.flags = referenceFlags(descriptor);
 }
 
 void selectPart() {
@@ -167,7 +160,7 @@ void selectPart() {
     if (s.partTable[static_cast<std::size_t>(i)].partValue == machine.tagValue.view()) {
       reference.currentPart = i;
       reference.partNameText = s.partTable[static_cast<std::size_t>(i)].partName.view();
-      if (s.menuChoice == pageDisplayEntry && reference.partHeadings &&
+      if (s.menuChoice == pageDisplayEntry && reference.flags.partHeadings &&
           reference.currentPart != reference.lastHeadedPart) {
         writeHeading(centre(reference.partNameText, s.centreWidth));
         reference.lastHeadedPart = reference.currentPart;
@@ -230,8 +223,8 @@ void noteTitleChar(std::uint8_t ch) {
 
 std::string referenceText(std::int32_t hitNumber) {
   std::string r = std::to_string(hitNumber) + " - ";
-  if (reference.showPart) r += reference.partNameText.view();
-  if (reference.showTitle) {
+  if (reference.flags.showPart) r += reference.partNameText.view();
+  if (reference.flags.showTitle) {
     std::string title = reference.titleText.str();
     removeMarkup(title);
     title.erase(0, std::min(title.find_first_not_of(' '), title.size()));
@@ -240,12 +233,12 @@ std::string referenceText(std::int32_t hitNumber) {
     r += ' ';
     r += title;
   }
-  if (reference.showPage) r += reference.pageText.view();
-  if (reference.showLine) {
-    r += reference.verseNumbering ? " vers " : " ligne ";
+  if (reference.flags.showPage) r += reference.pageText.view();
+  if (reference.flags.showLine) {
+    r += reference.flags.verseNumbering ? " vers " : " ligne ";
     r += std::to_string(reference.lineNumber);
   }
-  if (reference.showParagraph) r += reference.paragraphText.view();
+  if (reference.flags.showParagraph) r += reference.paragraphText.view();
   r.erase(0, std::min(r.find_first_not_of(' '), r.size()));
   if (r.size() > static_cast<std::size_t>(referenceWidth)) r.resize(referenceWidth);
   return r;

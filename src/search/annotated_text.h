@@ -31,14 +31,9 @@ struct ReferenceState {
   BString<255> titleText;             // title used in references
   bool titleOpen = false;             // an "Eti=1" tag began a title not yet ended
 
-  // Reference flags, set by an "Erf" descriptor.
-  bool showPart = false;        // the part name enters the reference
-  bool partHeadings = false;    // page display: a centred heading at each change of part
-  bool showTitle = false;       // the title enters the reference; "Eti" restarts lineNumber
-  bool showPage = false;        // the page enters the reference; "Epg" restarts lineNumber
-  bool showLine = false;        // the line number enters the reference
-  bool verseNumbering = false;  // the line is labelled " vers " instead of " ligne "
-  bool showParagraph = false;   // the paragraph label enters the reference
+  // Reference flags, set by an "Erf" descriptor; "Eti" restarts lineNumber
+  // when the title is shown, "Epg" when the page is.
+  ReferenceFlags flags;
 
   bool upperCaseMode = false;   // displayed text in capitals
   bool capitalizeNext = true;   // the next letter displayed gets a capital

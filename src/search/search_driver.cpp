@@ -406,10 +406,10 @@ void scanTag(bool contexts) {
     // every tag, and writes the part heading, when its display pass
     // reaches it, after the text before it.
     ReferenceState& reference = referenceState();
-    const bool headings = reference.partHeadings;
-    reference.partHeadings = false;
+    const bool headings = reference.flags.partHeadings;
+    reference.flags.partHeadings = false;
     selectPart();
-    reference.partHeadings = headings;
+    reference.flags.partHeadings = headings;
     machine.tagName.clear();
     machine.tagValue.clear();
   }

@@ -159,15 +159,15 @@ void Capture_Context() {
   const ReferenceState& reference = referenceState();
   capture.contextNoted = true;
   capture.number = reference.hitNumber;
-  capture.part = reference.showPart ? trimmed(reference.partNameText.view()) : std::string();
+  capture.part = reference.flags.showPart ? trimmed(reference.partNameText.view()) : std::string();
   std::string page;
-  if (reference.showPage) {
+  if (reference.flags.showPage) {
     // The page as the reference writes it: " page " and the value of the last page tag.
     page = pageDisplay() ? reference.pageValue.str() : reference.pageText.str();
     if (page.starts_with(" page ")) page.erase(0, 6);
   }
   capture.page = trimmed(page);
-  capture.line = reference.showLine ? std::to_string(reference.lineNumber) : std::string();
+  capture.line = reference.flags.showLine ? std::to_string(reference.lineNumber) : std::string();
 }
 
 void Capture_Hit(std::size_t begin, int s, std::int32_t k) {

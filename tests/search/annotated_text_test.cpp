@@ -68,13 +68,13 @@ TEST_F(AnnotatedTextTest, DescriptorsSetTheReferenceFlags) {
   for (const Case& c : cases) {
     applyNamedTag("Erf", c.value);
     const ReferenceState& r = referenceState();
-    EXPECT_EQ(r.showPart, c.part) << c.value;
-    EXPECT_EQ(r.partHeadings, c.headings) << c.value;
-    EXPECT_EQ(r.showTitle, c.title) << c.value;
-    EXPECT_EQ(r.showPage, c.page) << c.value;
-    EXPECT_EQ(r.showLine, c.line) << c.value;
-    EXPECT_EQ(r.verseNumbering, c.verse) << c.value;
-    EXPECT_EQ(r.showParagraph, c.paragraph) << c.value;
+    EXPECT_EQ(r.flags.showPart, c.part) << c.value;
+    EXPECT_EQ(r.flags.partHeadings, c.headings) << c.value;
+    EXPECT_EQ(r.flags.showTitle, c.title) << c.value;
+    EXPECT_EQ(r.flags.showPage, c.page) << c.value;
+    EXPECT_EQ(r.flags.showLine, c.line) << c.value;
+    EXPECT_EQ(r.flags.verseNumbering, c.verse) << c.value;
+    EXPECT_EQ(r.flags.showParagraph, c.paragraph) << c.value;
   }
 }
 

@@ -94,12 +94,12 @@ TEST_F(PositioningTest, TablesStartAtTheLastEntryNotAfterThePage) {
   // The descriptor comes from the table (20111 from page 45 on); the "Erf"
   // tag of the text is passed over.
   positionAtPage(50);
-  EXPECT_TRUE(referenceState().showPart);
-  EXPECT_TRUE(referenceState().partHeadings);
-  EXPECT_TRUE(referenceState().showParagraph);
+  EXPECT_TRUE(referenceState().flags.showPart);
+  EXPECT_TRUE(referenceState().flags.partHeadings);
+  EXPECT_TRUE(referenceState().flags.showParagraph);
   positionAtPage(44);
-  EXPECT_FALSE(referenceState().showPart);
-  EXPECT_TRUE(referenceState().showPage);
+  EXPECT_FALSE(referenceState().flags.showPart);
+  EXPECT_TRUE(referenceState().flags.showPage);
   EXPECT_EQ(referenceState().currentPart, 1);
   EXPECT_EQ(referenceState().lastHeadedPart, 0);
 }
@@ -112,12 +112,12 @@ TEST_F(PositioningTest, WithoutTablesTheTextIsReadFromItsStart) {
   EXPECT_EQ(atReading(8), "<Epg=51>");
   EXPECT_EQ(referenceState().currentPage, 51);
   // The "Erf" tag met before the page is in force.
-  EXPECT_TRUE(referenceState().showPart);
-  EXPECT_TRUE(referenceState().verseNumbering);
-  EXPECT_FALSE(referenceState().showPage);
+  EXPECT_TRUE(referenceState().flags.showPart);
+  EXPECT_TRUE(referenceState().flags.verseNumbering);
+  EXPECT_FALSE(referenceState().flags.showPage);
   positionAtPage(30);
-  EXPECT_FALSE(referenceState().showPart);  // the default descriptor again
-  EXPECT_TRUE(referenceState().showPage);
+  EXPECT_FALSE(referenceState().flags.showPart);  // the default descriptor again
+  EXPECT_TRUE(referenceState().flags.showPage);
 }
 
 TEST_F(PositioningTest, FirstPageAndPagesPastTheEnd) {
@@ -220,7 +220,7 @@ TEST_F(PositioningTest, BundledCorporaPagesAgreeWithAndWithoutTables) {
     };
     const auto measure = [] {
       const ReferenceState& r = referenceState();
-      return Start{blockStart() + blockReader().textPos - 1, r.showPart, r.verseNumbering, r.showParagraph};
+      return Start{blockStart() + blockReader().textPos - 1, r.flags.showPart, r.flags.verseNumbering, r.flags.showParagraph};
     };
     int lastPage = 0;
     std::vector<Start> withTables;
