@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <filesystem>
+#include <locale>
 #include <memory>
 #include <utility>
 
@@ -228,4 +230,23 @@ bool makeManifest(const std::string& base, const BuiltCorpus& built, std::string
   if (!sourceChecksums(base, sources, err)) return false;
   manifest = manifestOf(std::move(sources), built);
   return true;
+}
+
+std::string narrowPath(const fs::path& p) {
+#ifdef _WIN32
+  struct Convert : std::codecvt<wchar_t, char, std::mbstate_t> {
+  } convert;
+  const std::wstring& wide = p.native();
+  std::string out(wide.size() * static_cast<std::size_t>(convert.max_length()), '\0');
+  std::mbstate_t state{};
+  const wchar_t* wideNext = nullptr;
+  char* outNext = nullptr;
+  if (convert.out(state, wide.data(), wide.data() + wide.size(), wideNext, out.data(), out.data() + out.size(),
+                  outNext) != std::codecvt_base::ok)
+    return p.string();
+  out.resize(static_cast<std::size_t>(outNext - out.data()));
+  return out;
+#else
+  return p.string();
+#endif
 }

@@ -3,6 +3,7 @@
 // last, so that the program never takes a mix of two builds for one set.
 #pragma once
 
+#include <filesystem>
 #include <ostream>
 #include <system_error>
 #include <string>
@@ -48,3 +49,8 @@ bool makeManifest(const std::string& base, const BuiltCorpus& built, std::string
 // manifest with the built files' (their checksums taken side by side).
 bool sourceChecksums(const std::string& base, std::vector<IndexSetFile>& sources, std::ostream& err);
 std::string manifestOf(std::vector<IndexSetFile> sources, const BuiltCorpus& built);
+// The path as the narrow string it was made from, the one the C library's
+// fopen takes. A path of Windows holds UTF-16 made from the command line's
+// code page, and its string() is UTF-8: a folder named with accents would
+// then be opened as another name.
+std::string narrowPath(const std::filesystem::path& p);

@@ -5,9 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstdio>
-#include <cwchar>
 #include <filesystem>
-#include <locale>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -586,29 +584,6 @@ struct Part {
   std::uint64_t words = 0;
   int firstPage = 0, lastPage = 0;
 };
-
-// The path as the narrow string it was made from, the one the C library's
-// fopen takes. A path of Windows holds UTF-16 made from the command line's
-// code page, and its string() is UTF-8: a folder named with accents would
-// then be opened as another name.
-std::string narrowPath(const fs::path& p) {
-#ifdef _WIN32
-  struct Convert : std::codecvt<wchar_t, char, std::mbstate_t> {
-  } convert;
-  const std::wstring& wide = p.native();
-  std::string out(wide.size() * static_cast<std::size_t>(convert.max_length()), '\0');
-  std::mbstate_t state{};
-  const wchar_t* wideNext = nullptr;
-  char* outNext = nullptr;
-  if (convert.out(state, wide.data(), wide.data() + wide.size(), wideNext, out.data(), out.data() + out.size(),
-                  outNext) != std::codecvt_base::ok)
-    return p.string();
-  out.resize(static_cast<std::size_t>(outNext - out.data()));
-  return out;
-#else
-  return p.string();
-#endif
-}
 
 bool writeFileBytes(const std::string& path, const std::string& bytes, std::ostream& err) {
   std::FILE* f = std::fopen(path.c_str(), "wb");

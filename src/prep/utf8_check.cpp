@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "built_set.h"
+
 namespace fs = std::filesystem;
 
 std::size_t utf8LineColumn(std::string_view line) {
@@ -60,6 +62,6 @@ void warnUtf8Corpus(const std::string& base, std::ostream& out) {
   for (const auto& e : fs::directory_iterator(dir, ec)) {
     std::string name = e.path().filename().string();
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (name == "CATAL.DAT") warnUtf8File(e.path().string(), out);
+    if (name == "CATAL.DAT") warnUtf8File(narrowPath(e.path()), out);
   }
 }
