@@ -134,33 +134,7 @@ void fuzzStartProgram(std::string_view keys) {
     std::abort();
   }
   Platform_SetBackend(std::make_unique<FuzzBackend>(std::move(events)));
-  resetKeyboard();
-  resetVideoState();
-  resetProgramState();
-  resetZones();
-  resetWindows();
-  resetFileAccess();
-  resetBlockReader();
-  resetCorpusTables();
-  resetReport();
-  resetReportHooks();
-  resetViewer();
-  resetPrinter();
-  resetPrinterPort();
-  resetReference();
-  resetMachine();
-  resetMatching();
-  resetSelections();
-  resetPositioning();
-  resetPageRange();
-  resetSearchDriver();
-  resetSearchReportSource();
-  resetListing();
-  resetIndexState();
-  resetInfoViewer();
-  resetNotes();
-  resetSpecMenu();
-  resetWordSpec();
+  resetSubsystems();
 
   // What the program does at start-up before its main loop.
   Window_Init();

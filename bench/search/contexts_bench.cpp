@@ -41,6 +41,7 @@
 #include "shell/catalogue.h"
 #include "shell/main_loop.h"
 #include "shell/program_state.h"
+#include "shell/wiring.h"
 #include "ui/screen.h"
 #include "ui/windows.h"
 
@@ -228,25 +229,8 @@ Outcome runContexts(const std::string& dir, const std::string& selection) {
   auto backend = std::make_unique<PagingBackend>(keys);
   PagingBackend& paging = *backend;
   Platform_SetBackend(std::move(backend));
-  resetKeyboard();
-  resetProgramState();
-  resetZones();
-  resetWindows();
+  resetSubsystems();
   Window_Init();
-  resetFileAccess();
-  resetBlockReader();
-  resetCorpusTables();
-  resetReport();
-  resetReportHooks();
-  resetViewer();
-  resetReference();
-  resetMachine();
-  resetMatching();
-  resetSelections();
-  resetPositioning();
-  resetPageRange();
-  resetSearchDriver();
-  resetSearchReportSource();
   ProgramState& s = programState();
   s.dataDir = dir + "/";
   s.corpusBase = "BENCH";
